@@ -17,3 +17,11 @@ find_program(MOLD mold)
 if(MOLD AND NOT ANDROID)
     add_link_options(-fuse-ld=mold)
 endif()
+
+# The C++ files that lie directly in the given folders.
+function(fq_sources_in result)
+    list(TRANSFORM ARGN APPEND /*.h OUTPUT_VARIABLE headers)
+    list(TRANSFORM ARGN APPEND /*.cpp OUTPUT_VARIABLE sources)
+    file(GLOB files CONFIGURE_DEPENDS ${headers} ${sources})
+    set(${result} ${files} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,24 @@
+# Sourced by the other scripts.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Qt's tools expect UTF-8.
+[[ $(locale charmap 2>/dev/null) == UTF-8 ]] || export LC_ALL=C.UTF-8
+
+# Chromium refuses to start as root with its sandbox on.
+((EUID != 0)) || export QTWEBENGINE_DISABLE_SANDBOX=1
+
+# build PRESET [TARGET...]: installs what is missing, then builds the targets, or everything.
+build() {
+    local preset=$1
+    shift
+    "$root/scripts/setup"
+    [[ -f $root/build/$preset/build.ninja ]] || cmake -S "$root" --preset "$preset"
+    cmake --build "$root/build/$preset" ${1:+--target "$@"}
+}
+
+# Runs a command on a virtual screen, where Mesa draws everything that a real one would.
+on_virtual_screen() {
+    env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking \
+        xvfb-run --auto-servernum --server-args='-screen 0 1600x1200x24 -noreset' "$@"
+}

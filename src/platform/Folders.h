@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Singleton.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace fq {
+
+/// The app's read-only install folder and its private storage folder.
+///
+/// Paths often come from a server, so each function here gives none for a path that would leave its folder.
+class Folders : public Singleton<Folders> {
+public:
+    static inline const QString InstallScheme = QStringLiteral("app:/");
+    static inline const QString StorageScheme = QStringLiteral("app-storage:/");
+
+    /// Makes the storage folder when it is missing.
+    Folders(const QString& install, const QString& storage);
+
+    const QString& install() const { return _install; }
+    const QString& storage() const { return _storage; }
+    bool storageAvailable() const;
+
+    std::optional<QString> installPath(const QString& relative) const;
+    std::optional<QString> storagePath(const QString& relative) const;
+
+    /// The file that an "app:/", "app-storage:/" or "file://" URL names; none for any other URL.
+    std::optional<QString> pathForUrl(const QString& url) const;
+
+    /// The path without its dot segments, or none when it climbs out, percent-encoded or not.
+    static std::optional<QString> confined(const QString& relative);
+
+private:
+    QString _install;
+    QString _storage;
+};
+
+} // namespace fq

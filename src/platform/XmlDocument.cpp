@@ -1,0 +1,133 @@
+#include "platform/XmlDocument.h"
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace fq {
+namespace {
+
+/// How many characters entities and attribute defaults may add to a document.
+constexpr qsizetype MaxExpansion = 1 << 20;
+
+} // namespace
+
+QStringView XmlElement::name() const
+{
+    return XmlDocument::view(_document->_markup, _document->_nodes[_index].name);
+}
+
+QStringView XmlElement::text() const
+{
+    return XmlDocument::view(_document->_text, _document->_nodes[_index].text);
+}
+
+QStringView XmlElement::trimmedText() const
+{
+    using Span = XmlDocument::Span;
+    Span span = _document->_nodes[_index].text;
+    const auto first = std::ranges::lower_bound(_document->_cdata, span.begin, {}, &Span::begin);
+    const auto last = std::ranges::lower_bound(_document->_cdata, span.end, {}, &Span::begin);
+    if (first == last)
+        return text().trimmed();
+    while (span.begin < first->begin && QChar::isSpace(_document->_text[span.begin]))
+        ++span.begin;
+    while (span.end > std::prev(last)->end && QChar::isSpace(_document->_text[span.end - 1]))
+        --span.end;
+    return XmlDocument::view(_document->_text, span);
+}
+
+std::optional<QStringView> XmlElement::attribute(QStringView name) const
+{
+    const auto range = _document->_nodes[_index].attributes;
+    for (int i = range.begin; i < range.end; ++i) {
+        const auto& attribute = _document->_attributes[i];
+        if (XmlDocument::view(_document->_markup, attribute.name) == name)
+            return XmlDocument::view(_document->_markup, attribute.value);
+    }
+    return std::nullopt;
+}
+
+std::optional<XmlElement> XmlElement::child(QStringView name) const
+{
+    const auto& nodes = _document->_nodes;
+    for (int i = _index + 1; i < nodes[_index].next; i = nodes[i].next) {
+        if (const XmlElement element(*_document, i); element.name() == name)
+            return element;
+    }
+    return std::nullopt;
+}
+
+std::vector<XmlElement> XmlElement::children(std::optional<QStringView> name) const
+{
+    const auto& nodes = _document->_nodes;
+    std::vector<XmlElement> found;
+    for (int i = _index + 1; i < nodes[_index].next; i = nodes[i].next) {
+        if (const XmlElement element(*_document, i); !name || element.name() == *name)
+            found.push_back(element);
+    }
+    return found;
+}
+
+XmlPtr XmlDocument::parse(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    // Qt bounds what one reference expands to; sharing the allowance out bounds all of them together.
+    reader.setEntityExpansionLimit(
+        static_cast<int>(std::clamp<qsizetype>(MaxExpansion / (bytes.count('&') + 1), 1, 4096)));
+    auto document = std::make_shared<XmlDocument>();
+    return document->read(reader, bytes.size() + MaxExpansion) ? document : nullptr;
+}
+
+bool XmlDocument::read(QXmlStreamReader& reader, qsizetype maxSize)
+{
+    std::vector<std::size_t> open;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            open.push_back(_nodes.size());
+            addElement(reader);
+            break;
+        case QXmlStreamReader::EndElement:
+            _nodes[open.back()].text.end = static_cast<int>(_text.size());
+            _nodes[open.back()].next = static_cast<int>(_nodes.size());
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (const Span span = append(_text, reader.text()); reader.isCDATA() && span.end > span.begin)
+                _cdata.push_back(span);
+            break;
+        default:
+            break;
+        }
+        if (open.size() > MaxDepth || static_cast<qsizetype>(_text.size() + _markup.size()) > maxSize)
+            return false;
+    }
+    return !reader.hasError() && open.empty() && !_nodes.empty();
+}
+
+void XmlDocument::addElement(const QXmlStreamReader& reader)
+{
+    Node& node = _nodes.emplace_back();
+    node.name = append(_markup, reader.name());
+    node.text.begin = static_cast<int>(_text.size());
+    node.attributes.begin = static_cast<int>(_attributes.size());
+    const QXmlStreamAttributes attributes = reader.attributes();
+    for (const auto& attribute : attributes)
+        _attributes.push_back({append(_markup, attribute.name()), append(_markup, attribute.value())});
+    node.attributes.end = static_cast<int>(_attributes.size());
+}
+
+XmlDocument::Span XmlDocument::append(std::u16string& buffer, QStringView text)
+{
+    const int begin = static_cast<int>(buffer.size());
+    buffer.append(text.utf16(), text.size());
+    return {begin, static_cast<int>(buffer.size())};
+}
+
+QStringView XmlDocument::view(const std::u16string& buffer, Span span)
+{
+    return {buffer.data() + span.begin, span.end - span.begin};
+}
+
+} // namespace fq
