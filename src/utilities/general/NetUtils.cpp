@@ -1,0 +1,73 @@
+#include "utilities/general/NetUtils.h"
+
+#include "platform/Files.h"
+#include "platform/Logging.h"
+#include "utilities/general/StringUtils.h"
+
+#include <QObject>
+
+namespace fq::NetUtils {
+namespace {
+
+Fetch fetch(const QString& url, double timeout, FetchCallback callback)
+{
+    if (url.startsWith(NSURL_HTTP, Qt::CaseInsensitive) || url.startsWith(u"https://", Qt::CaseInsensitive))
+        return HttpClient::instance().get(url, timeout, std::move(callback));
+
+    // A call queued on an object is dropped with it, which is all the cancelling a file read needs.
+    auto context = std::make_shared<QObject>();
+    QMetaObject::invokeMethod(
+        context.get(),
+        [path = Folders::instance().pathForUrl(url), callback = std::move(callback)] {
+            callback(path ? Files::read(*path) : std::nullopt);
+        },
+        Qt::QueuedConnection);
+    return context;
+}
+
+} // namespace
+
+QString urlAfterSmartDecodingAddRandom(const QString& url, bool addRandom)
+{
+    if (url.startsWith(NSURL_BUNDLE))
+        return PLATFORM_BUNDLE + url.sliced(NSURL_BUNDLE.size());
+    if (url.startsWith(NSURL_DOCUMENTS))
+        return PLATFORM_DOCUMENTS + url.sliced(NSURL_DOCUMENTS.size());
+    return addRandom ? StringUtils::addRandomToUrlString(url) : url;
+}
+
+QString urlAfterSmartDecoding(const QString& url)
+{
+    return urlAfterSmartDecodingAddRandom(url, false);
+}
+
+Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallback,
+              std::function<void()> faultCallback, double timeout)
+{
+    auto parse = [url, result = std::move(resultCallback), fault = faultCallback](const QByteArray& text) {
+        const XmlPtr document = XmlDocument::parse(text);
+        if (document || text.isEmpty()) {
+            if (result)
+                result(document);
+            return;
+        }
+        qCWarning(logNetwork).noquote() << "Not an XML document:" << loggable(url);
+        if (fault)
+            fault();
+    };
+    return loadText(url, std::move(parse), std::move(faultCallback), timeout);
+}
+
+Fetch loadText(const QString& url, std::function<void(const QByteArray&)> resultCallback,
+               std::function<void()> faultCallback, double timeout)
+{
+    return fetch(url, timeout,
+                 [result = std::move(resultCallback), fault = std::move(faultCallback)](const auto& answer) {
+                     if (answer && result)
+                         result(*answer);
+                     else if (!answer && fault)
+                         fault();
+                 });
+}
+
+} // namespace fq::NetUtils

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Folders.h"
+#include "platform/HttpClient.h"
+#include "platform/XmlDocument.h"
+
+/// The app's URL schemes, and one fetch that serves the network and the app's own folders alike.
+namespace fq::NetUtils {
+
+inline const QString NSURL_HTTP = QStringLiteral("http://");
+inline const QString NSURL_BUNDLE = QStringLiteral("bundle://");
+inline const QString NSURL_DOCUMENTS = QStringLiteral("documents://");
+inline QString PLATFORM_BUNDLE = Folders::InstallScheme;
+inline QString PLATFORM_DOCUMENTS = Folders::StorageScheme;
+
+/// Maps "bundle://" and "documents://" to the platform's schemes, and can bust caches for "http://".
+QString urlAfterSmartDecodingAddRandom(const QString& url, bool addRandom);
+QString urlAfterSmartDecoding(const QString& url);
+
+/// Exactly one of the callbacks follows, in a later turn, unless the fetch is dropped first. Either may be
+/// empty. An empty answer is a result without a document. The time limit is in seconds; 0 is the default.
+[[nodiscard]] Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallback,
+                            std::function<void()> faultCallback, double timeout = 0);
+
+/// As `loadXML`, with the answer as it came: undecoded, so that a stored copy keeps its declared encoding.
+[[nodiscard]] Fetch loadText(const QString& url, std::function<void(const QByteArray&)> resultCallback,
+                             std::function<void()> faultCallback, double timeout = 0);
+
+} // namespace fq::NetUtils

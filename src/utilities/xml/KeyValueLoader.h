@@ -1,0 +1,35 @@
+#pragma once
+
+#include "utilities/xml/KeyValueDictionary.h"
+#include "utilities/xml/XMLLoader.h"
+
+namespace fq {
+
+class KeyValueLoaderEvent : public Event {
+public:
+    KeyValueLoaderEvent(EventType<KeyValueLoaderEvent> type, std::shared_ptr<KeyValueDictionary> dictionary)
+        : Event(type.name), keyValues(std::move(dictionary))
+    {}
+
+    const std::shared_ptr<KeyValueDictionary> keyValues;
+};
+
+/// Reads keyvalues documents into the dictionary that a request has as its token, and writes them.
+class KeyValueLoader : public XMLLoader {
+public:
+    static constexpr EventType<KeyValueLoaderEvent> Loaded{"KeyValueLoader_Loaded"};
+    static constexpr EventType<KeyValueLoaderEvent> Error{"KeyValueLoader_Error"};
+
+    /// One attempt. A failure leaves the dictionary as it was.
+    void loadDictionaryFromURL(const std::shared_ptr<KeyValueDictionary>& dictionary, const QString& url);
+
+    /// Leaves exactly the document's entries in the dictionary, with at most one change event.
+    static void loadDictionaryFromXML(KeyValueDictionary& dictionary, const XmlElement& xml);
+    static QString writeDictionaryToXML(const KeyValueDictionary& dictionary);
+
+protected:
+    void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
+    void loadErrorXMLWithData(const Token& data) override;
+};
+
+} // namespace fq

@@ -1,0 +1,214 @@
+#include "utilities/xml/XMLLoader.h"
+
+#include "platform/Logging.h"
+#include "platform/Numbers.h"
+#include "utilities/general/ArrayUtils.h"
+#include "utilities/general/NetUtils.h"
+#include "utilities/xml/VersionsManager.h"
+
+#include <cmath>
+
+namespace fq {
+namespace {
+
+constexpr double BackOff = 1.2;
+
+int wholeSecondsInMs(double seconds)
+{
+    return Numbers::toInt(std::trunc(seconds) * 1000);
+}
+
+void updateDelay(XMLLoaderData& request, bool succeeded)
+{
+    if (!succeeded) {
+        if (request.delay < request.maxDelay)
+            request.delay = std::min(Numbers::toInt(request.delay * BackOff), request.maxDelay);
+        return;
+    }
+    if (request.delayAfterSuccess != request.originalDelay) {
+        request.delay = request.originalDelay = Numbers::toInt(request.delayAfterSuccess);
+        request.maxDelay = std::max(request.delay, request.maxDelay);
+    }
+    request.delay = std::min(request.delay, request.originalDelay);
+}
+
+/// A callback for something that the request itself owns: it holds the request only while it runs.
+template <class Call>
+auto whileAlive(const std::shared_ptr<XMLLoaderData>& request, Call call)
+{
+    return [weak = std::weak_ptr(request), call](const auto&... arguments) {
+        if (const auto held = weak.lock())
+            call(held, arguments...);
+    };
+}
+
+} // namespace
+
+void XMLLoader::loadString(const QString& url, LoadOptions options)
+{
+    const auto request = std::make_shared<XMLLoaderData>();
+    request->data = std::move(options.data);
+    request->urlString = url;
+    request->delay = request->originalDelay = wholeSecondsInMs(options.delay);
+    request->retry = options.retry;
+    request->successSelector = std::move(options.successSelector);
+    request->errorSelector = std::move(options.errorSelector);
+    request->maxDelay = wholeSecondsInMs(options.maxDelay);
+    request->timeout = Numbers::toInt(options.timeout);
+    request->delayAfterSuccess =
+        options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
+    _requests.push_back(request);
+    attempt(request);
+}
+
+void XMLLoader::loadStringWithData(const QString& url, const Token& data)
+{
+    loadString(url, {.data = data});
+}
+
+void XMLLoader::reset()
+{
+    killAllRequests(true);
+    paused = false;
+}
+
+void XMLLoader::pause()
+{
+    paused = true;
+    invalidateAllTimers();
+}
+
+void XMLLoader::resume()
+{
+    paused = false;
+    loadAllWaitingLoads();
+}
+
+void XMLLoader::killAllRequests(bool clear)
+{
+    kill([](const XMLLoaderData&) { return true; }, clear);
+}
+
+void XMLLoader::killRequestForData(const Token& data)
+{
+    kill([&](const XMLLoaderData& request) { return request.data == data; }, false);
+}
+
+void XMLLoader::loadAllWaitingLoads()
+{
+    // An attempt never calls back at once, so the list cannot change under this loop.
+    for (const Request& request : _requests) {
+        if (!request->fetch)
+            attempt(request);
+    }
+}
+
+void XMLLoader::invalidateAllTimers()
+{
+    performSelectorOnAllData([](XMLLoaderData& request) { request.timer.stop(); });
+}
+
+void XMLLoader::performSelectorOnAllData(const std::function<void(XMLLoaderData&)>& function)
+{
+    for (const Request& request : std::vector(_requests)) {
+        if (!request->dead)
+            function(*request);
+    }
+}
+
+// A killed request can have no further effect, so it goes at once and frees its connection and timer.
+void XMLLoader::kill(const std::function<bool(const XMLLoaderData&)>& matches, bool clear)
+{
+    std::vector<Request> killed;
+    for (Request& request : std::exchange(_requests, {}))
+        (matches(*request) ? killed : _requests).push_back(std::move(request));
+    for (const Request& request : killed) {
+        request->dead = true;
+        request->timer.stop();
+        request->fetch = nullptr;
+        if (clear)
+            request->reset();
+    }
+}
+
+void XMLLoader::attempt(const Request& request)
+{
+    request->timer.stop();
+    request->url.reset();
+    if (const auto manager = versionsManager.lock()) {
+        auto onDownload = whileAlive(request, [this](const auto&... values) { downloaded(values...); });
+        request->url =
+            manager->urlForStringAddRandom(request->urlString, addRandom, onDownload, request->fetch);
+        if (request->url == VersionsManager::WaitForCallback)
+            return;
+    }
+    if (!request->url)
+        request->url = NetUtils::urlAfterSmartDecodingAddRandom(request->urlString, addRandom);
+    // Such an attempt reaches neither the network nor a file, but still fails in a later turn.
+    request->urlError = request->url->isEmpty();
+    fetch(request, request->timeout);
+}
+
+void XMLLoader::fetch(const Request& request, int timeout)
+{
+    request->fetch = NetUtils::loadXML(
+        request->url.value_or(QString()),
+        whileAlive(request, [this](const Request& held, const XmlPtr& xml) { complete(held, xml); }),
+        whileAlive(request, [this](const Request& held) { complete(held, nullptr); }), timeout);
+}
+
+void XMLLoader::downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text)
+{
+    request->url = url;
+    if (text.isEmpty() && url)
+        fetch(request, 0);
+    else
+        complete(request, XmlDocument::parse(text));
+}
+
+void XMLLoader::complete(const Request& request, XmlPtr xml)
+{
+    const auto alive = lifetime();
+    request->xml = std::move(xml);
+    // The spent fetch stays until the handlers have run, so that they cannot start a second attempt.
+    const bool succeeded = report(request, alive);
+    request->fetch = nullptr;
+    request->xml = nullptr;
+    if (alive.expired() || request->dead)
+        return;
+
+    updateDelay(*request, succeeded);
+    if (request->retry == RetryForever || (request->retry == RetryUntilSuccess && !succeeded)) {
+        request->url.reset();
+        request->timer.startOnce(request->delay,
+                                 whileAlive(request, [this](const Request& held) { attempt(held); }));
+    } else {
+        ArrayUtils::remove(_requests, request);
+        request->dealloc();
+    }
+}
+
+bool XMLLoader::report(const Request& request, const std::weak_ptr<void>& alive)
+{
+    // Copies, because a handler that resets the loader clears the request while it runs.
+    const XmlPtr xml = request->xml;
+    const Token data = request->data;
+    const SuccessSelector onSuccess = request->successSelector;
+    const ErrorSelector onError = request->errorSelector;
+    try {
+        if (xml)
+            onSuccess ? onSuccess(xml->root(), data) : loadFromXMLWithData(xml->root(), data);
+        else
+            onError ? onError(data) : loadErrorXMLWithData(data);
+        if (!alive.expired())
+            dispatchEvent(xml ? Loaded : Error);
+        return xml != nullptr;
+    } catch (const UnusableAnswer& reason) {
+        qCDebug(logNetwork).noquote() << "Ignored" << loggable(request->urlString) + u':' << reason.what();
+    } catch (...) {
+        qCWarning(logNetwork).noquote() << "Could not handle" << loggable(request->urlString);
+    }
+    return false;
+}
+
+} // namespace fq

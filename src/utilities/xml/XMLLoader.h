@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/EventDispatcher.h"
+#include "utilities/xml/XMLLoaderData.h"
+
+#include <stdexcept>
+
+namespace fq {
+
+class VersionsManager;
+
+/// Thrown by a handler to have the attempt count as failed, without an event or an error handler.
+class UnusableAnswer : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// How a request is made. Times are seconds, and all but the last are cut to whole ones.
+struct LoadOptions {
+    Token data{};
+    int retry = 1;
+    double delay = 0;
+    double maxDelay = 0; ///< Above `delay`, each failure lengthens the wait by a fifth, up to this.
+    SuccessSelector successSelector{};
+    ErrorSelector errorSelector{};
+    double timeout = 0;
+    double delayAfterSuccess = -1; ///< Replaces `delay` from the first success on, unless negative.
+};
+
+/// The engine behind every feed: it fetches XML documents, retries them and polls them.
+///
+/// A loader holds any number of independent requests. Nothing is thrown to its callers, and a handler or
+/// listener may kill requests, reset the loader or destroy it.
+class XMLLoader : public EventDispatcher {
+public:
+    static constexpr int RetryNever = 1;
+    static constexpr int RetryUntilSuccess = 2;
+    static constexpr int RetryForever = 3;
+
+    static constexpr EventType<> Loaded{"XMLLoader_Loaded"};
+    static constexpr EventType<> Error{"XMLLoader_Error"};
+
+    /// Adds a request and makes its first attempt at once.
+    void loadString(const QString& url, LoadOptions options = {});
+    void loadStringWithData(const QString& url, const Token& data);
+
+    /// Drops every request, and with it any fetch under way.
+    virtual void reset();
+    /// Holds the waiting requests. Attempts in flight still complete and schedule their next one.
+    void pause();
+    void resume();
+
+    void killAllRequests(bool clear = false);
+    void killRequestForData(const Token& data);
+    /// Attempts every request that is waiting or held, now.
+    void loadAllWaitingLoads();
+    void invalidateAllTimers();
+    void performSelectorOnAllData(const std::function<void(XMLLoaderData&)>& function);
+
+    bool paused = false;
+    bool addRandom = true;
+    /// Asked first for every attempt's URL.
+    std::weak_ptr<VersionsManager> versionsManager;
+
+protected:
+    /// Called for a request without a selector of its own, before the engine's event.
+    virtual void loadFromXMLWithData(const XmlElement& /*xml*/, const Token& /*data*/) {}
+    virtual void loadErrorXMLWithData(const Token& /*data*/) {}
+
+    /// Expires with the loader, which is how code that has called a listener learns that it is gone.
+    std::weak_ptr<void> lifetime() const { return _alive; }
+
+private:
+    using Request = std::shared_ptr<XMLLoaderData>;
+
+    void attempt(const Request& request);
+    void fetch(const Request& request, int timeout);
+    void downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text);
+    void complete(const Request& request, XmlPtr xml);
+    bool report(const Request& request, const std::weak_ptr<void>& alive);
+    void kill(const std::function<bool(const XMLLoaderData&)>& matches, bool clear);
+
+    std::vector<Request> _requests;
+    std::shared_ptr<void> _alive = std::make_shared<bool>();
+};
+
+} // namespace fq

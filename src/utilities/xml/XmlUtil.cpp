@@ -1,0 +1,53 @@
+#include "utilities/xml/XmlUtil.h"
+
+#include "platform/Numbers.h"
+#include "utilities/general/ArrayUtils.h"
+
+namespace fq::XmlUtil {
+
+std::optional<XmlElement> getChild(const XmlElement& element, QStringView name)
+{
+    return element.child(name);
+}
+
+QString getChildString(const XmlElement& element, QStringView name, const QString& fallback)
+{
+    const auto child = element.child(name);
+    return child ? child->text().toString() : fallback;
+}
+
+double getChildNumber(const XmlElement& element, QStringView name, double fallback)
+{
+    const auto child = element.child(name);
+    return child ? Numbers::fromText(child->text()) : fallback;
+}
+
+bool getChildBoolean(const XmlElement& element, QStringView name, bool fallback)
+{
+    const auto child = element.child(name);
+    return child ? child->text().compare(u"true", Qt::CaseInsensitive) == 0 : fallback;
+}
+
+QString getAttributeString(const XmlElement& element, QStringView name, const QString& fallback)
+{
+    const auto value = element.attribute(name);
+    return value ? value->toString() : fallback;
+}
+
+double getAttributeNumber(const XmlElement& element, QStringView name, double fallback)
+{
+    const auto value = element.attribute(name);
+    return value ? Numbers::fromText(*value) : fallback;
+}
+
+std::vector<XmlElement> getDescendants(const XmlElement& element, std::initializer_list<QStringView> path)
+{
+    std::vector<XmlElement> found{element};
+    for (const QStringView name : path) {
+        for (const XmlElement& parent : std::exchange(found, {}))
+            ArrayUtils::copy(parent.children(name), found);
+    }
+    return found;
+}
+
+} // namespace fq::XmlUtil

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/XmlDocument.h"
+
+/// Typed values out of an element's first child or attribute of a name. The default is for a missing one.
+namespace fq::XmlUtil {
+
+std::optional<XmlElement> getChild(const XmlElement& element, QStringView name);
+QString getChildString(const XmlElement& element, QStringView name, const QString& fallback = {});
+/// Empty text is 0, and text that is not a number is NaN.
+double getChildNumber(const XmlElement& element, QStringView name, double fallback = 0);
+/// True only for "true", in any case.
+bool getChildBoolean(const XmlElement& element, QStringView name, bool fallback = false);
+
+QString getAttributeString(const XmlElement& element, QStringView name, const QString& fallback = {});
+double getAttributeNumber(const XmlElement& element, QStringView name, double fallback = 0);
+
+/// The elements at a path of names below this one, through every match at each step.
+std::vector<XmlElement> getDescendants(const XmlElement& element, std::initializer_list<QStringView> path);
+
+} // namespace fq::XmlUtil
