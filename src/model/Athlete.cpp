@@ -1,0 +1,110 @@
+#include "model/Athlete.h"
+
+#include "model/Nationalities.h"
+#include "platform/DeviceStore.h"
+#include "utilities/general/StringUtils.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fq {
+namespace {
+
+const QStringList& stateStrings()
+{
+    static const QStringList strings{Athlete::StateString_START, Athlete::StateString_SWIM,
+                                     Athlete::StateString_BIKE, Athlete::StateString_RUN,
+                                     Athlete::StateString_FINISH};
+    return strings;
+}
+
+DeviceStore& favorites()
+{
+    return DeviceStore::named(QStringLiteral("PelomaraFavorites"));
+}
+
+} // namespace
+
+QString Athlete::stateToStateString(int state)
+{
+    return stateStrings().value(state, StateString_START);
+}
+
+int Athlete::stateStringToState(const QString& text)
+{
+    return std::max<int>(static_cast<int>(stateStrings().indexOf(text)), State_START);
+}
+
+double Athlete::stepped(double time)
+{
+    return std::trunc(time / TimeStep) * TimeStep;
+}
+
+void Athlete::dispose()
+{
+    team.reset();
+    for (QString* text :
+         {&_name, &_firstName, &_lastName, &_fullName, &bib, &teamCode, &nationality, &_nationalityCode})
+        text->clear();
+}
+
+void Athlete::setName(const QString& rawName)
+{
+    _name = rawName;
+    _firstName.clear();
+    _lastName.clear();
+    for (const QStringView word : QStringView(_name).tokenize(u' ')) {
+        QString& part = _firstName.isEmpty() && StringUtils::isUpperCase(word) ? _lastName : _firstName;
+        part = StringUtils::appendIfNeeded(part, StringUtils::toMixed(word), QStringLiteral(" "));
+    }
+    _fullName = _firstName + u' ' + _lastName;
+}
+
+void Athlete::setNationalityCode(const QString& code)
+{
+    _nationalityCode = code;
+    if (nationality.isEmpty())
+        nationality = Nationalities::nationalityForCode(code);
+}
+
+void Athlete::setGpsState(const std::shared_ptr<GpsState>& gps)
+{
+    if (gps)
+        assign(this, _gpsState, gps, &Athlete::locationChanged);
+}
+
+void Athlete::setLocation(const PointPtr& location)
+{
+    setGpsState(std::dynamic_pointer_cast<GpsState>(location));
+}
+
+bool Athlete::favorite() const
+{
+    return favorites().value(_name) == u"true";
+}
+
+void Athlete::setFavorite(bool favorite)
+{
+    if (favorite == this->favorite())
+        return;
+    favorites().setValue(_name, favorite ? "true" : "false");
+    const AthleteEvent event(weak_from_this().lock(), FavoriteChanged);
+    dispatchEvent(event);
+    emit favoriteChanged();
+}
+
+QString Athlete::prettyState() const
+{
+    return StringUtils::toMixed(stateToStateString(state));
+}
+
+void Athlete::stepTimes()
+{
+    setTotalTime(stepped(totalTime()));
+    for (double* time : {&swimTime, &bikeTime, &runTime})
+        *time = stepped(*time);
+}
+
+} // namespace fq

@@ -1,0 +1,160 @@
+#include "model/Config.h"
+
+#include "utilities/general/NetUtils.h"
+#include "utilities/xml/XmlUtil.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace fq {
+namespace {
+
+enum class Resolve { Nothing, TourID, Url };
+
+struct Key {
+    QStringView name;
+    std::variant<double ConfigValues::*, QString ConfigValues::*, bool ConfigValues::*> field;
+    Resolve resolve = Resolve::Nothing;
+};
+
+/// The race id and the data root come first, because the URLs are resolved against them.
+constexpr Key Keys[] = {
+    {u"TOUR_ID", &Config::tour_id},
+    {u"STAGE_ID", &Config::stage_id},
+    {u"STAGE_INDEX", &Config::stage_index},
+    {u"LOCAL_ROOT", &Config::localRoot},
+    {u"DATA_ROOT", &Config::dataRoot, Resolve::TourID},
+    {u"VERSIONS_URL", &Config::versionsTemplate, Resolve::Url},
+    {u"VERSIONS_DELAY", &Config::versionsDelay},
+    {u"TOUR_URL", &Config::tourTemplate, Resolve::Url},
+    {u"STAGE_URL", &Config::stageTemplate, Resolve::Url},
+    {u"TEAMS_URL", &Config::teamsTemplate, Resolve::Url},
+    {u"PLAYS_URL", &Config::playsTemplate, Resolve::Url},
+    {u"PLAYS_INDEX_URL", &Config::playsIndexTemplate, Resolve::Url},
+    {u"PLAYS_DELAY", &Config::playsDelay},
+    {u"PLAYS_MAX_DELAY", &Config::playsMaxDelay},
+    {u"PHOTOS_URL", &Config::photosTemplate, Resolve::Url},
+    {u"PHOTOS_DELAY", &Config::photosDelay},
+    {u"VIDEOS_URL", &Config::videosTemplate, Resolve::Url},
+    {u"VIDEOS_DELAY", &Config::videosDelay},
+    {u"TIMETRIALRESULTS_URL", &Config::timeTrialResultsTemplate, Resolve::Url},
+    {u"TIMETRIALRESULTS_DELAY", &Config::timeTrialResultsDelay},
+    {u"RESULTS_URL", &Config::resultsTemplate, Resolve::Url},
+    {u"RESULTS_DELAY", &Config::resultsDelay},
+    {u"STANDINGS_URL", &Config::standingsTemplate, Resolve::Url},
+    {u"STANDINGS_DELAY", &Config::standingsDelay},
+    {u"GPS_URL", &Config::gpsTemplate, Resolve::Url},
+    {u"GPS_DELAY", &Config::gpsDelay},
+    {u"VIDEO_STREAM_URL", &Config::videoStreamURL},
+    {u"VIDEO_STREAM_TYPE", &Config::videoStreamType},
+    {u"PARAMS_URL", &Config::paramsURL, Resolve::Url},
+    {u"PARAMS_DELAY", &Config::paramsDelay},
+    {u"EXTRA_TABS_URL", &Config::extraTabsURL, Resolve::Url},
+    {u"USE_VERSIONS_MANAGER", &Config::useVersionsManager},
+    {u"GEO_URL", &Config::geoURL},
+    {u"GEO_ALLOWED_COUNTRIES", &Config::geoAllowedCountries},
+    {u"USE_METRIC", &Config::useMetric},
+    {u"DEBUG", &Config::debug},
+    {u"SRM_URL", &Config::srmTemplate, Resolve::Url},
+    {u"SRM_DELAY", &Config::srmDelay},
+    {u"TWITTER_URL", &Config::twitterTemplate, Resolve::Url},
+    {u"TWITTER_DELAY", &Config::twitterDelay},
+    {u"MAP_SERVICE_KEY", &Config::mapServiceKey},
+    {u"MAP_SERVICE_URL", &Config::mapServiceUrl},
+    {u"RIDER_PHOTO_URL", &Config::riderPhotoURL, Resolve::Url},
+    {u"ANALYTICS_ACCOUNT", &Config::analyticsAccount},
+    {u"ANALYTICS_SERVER", &Config::analyticsServer},
+    {u"ANALYTICS_VISITOR_NAMESPACE", &Config::analyticsVisitorNamespace},
+    {u"ANALYTICS_PROFILE", &Config::analyticsProfile},
+    {u"SHORT_TOUR_NAME", &Config::shortTourName},
+    {u"LONG_TOUR_NAME", &Config::longTourName},
+    {u"REMOTE_IMAGES_URL", &Config::remoteImageUrl, Resolve::Url},
+    {u"ATHLETES_URL", &Config::athletesTemplate, Resolve::Url},
+    {u"ATHLETES_DELAY", &Config::athletesDelay},
+    {u"IMEI_URL", &Config::imeiTemplate, Resolve::Url},
+    {u"IMEI_DELAY", &Config::imeiDelay},
+};
+
+void read(const XmlElement& xml, QStringView name, double& value)
+{
+    value = XmlUtil::getChildNumber(xml, name, value);
+}
+
+void read(const XmlElement& xml, QStringView name, QString& value)
+{
+    value = XmlUtil::getChildString(xml, name, value);
+}
+
+void read(const XmlElement& xml, QStringView name, bool& value)
+{
+    value = XmlUtil::getChildBoolean(xml, name, value);
+}
+
+bool isAbsolute(const QString& url)
+{
+    static const QStringList schemes{"http://", "https://", "file://", Folders::InstallScheme,
+                                     Folders::StorageScheme};
+    return std::ranges::any_of(schemes, [&](const QString& scheme) { return url.startsWith(scheme); });
+}
+
+} // namespace
+
+Config::Config()
+{
+    dataRoot = defaultDataRoot;
+}
+
+void Config::reset()
+{
+    LoaderBase::reset();
+    const bool wasDebug = debug;
+    static_cast<ConfigValues&>(*this) = ConfigValues();
+    debug = wasDebug;
+    dataRoot = defaultDataRoot;
+}
+
+void Config::loadWithTourID(double id)
+{
+    tour_id = id;
+    resolveTemplates();
+}
+
+QString Config::getRelativePathForPath(const QString& path) const
+{
+    return path.startsWith(dataRoot) ? path.sliced(dataRoot.size()) : path;
+}
+
+void Config::loadFromXMLWithData(const XmlElement& xml, const Token& /*data*/)
+{
+    // These name a race and its stage, so they never carry over from an earlier document.
+    const ConfigValues defaults;
+    tour_id = defaults.tour_id;
+    stage_id = defaults.stage_id;
+    stage_index = defaults.stage_index;
+    for (const Key& key : Keys)
+        std::visit([&](auto field) { read(xml, key.name, this->*field); }, key.field);
+    resolveTemplates();
+    dispatchEvent(Loaded);
+}
+
+void Config::loadErrorXMLWithData(const Token& /*data*/)
+{
+    dispatchEvent(Error);
+}
+
+void Config::resolveTemplates()
+{
+    for (const Key& key : Keys) {
+        if (key.resolve == Resolve::Nothing)
+            continue;
+        QString& url = this->*std::get<QString ConfigValues::*>(key.field);
+        url = stringFromTemplateAndTourID(url, tour_id);
+        if (key.resolve == Resolve::TourID || url.isEmpty())
+            continue;
+        url = NetUtils::urlAfterSmartDecoding(url);
+        if (!isAbsolute(url))
+            url.prepend(dataRoot);
+    }
+}
+
+} // namespace fq

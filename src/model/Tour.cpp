@@ -1,0 +1,236 @@
+#include "model/Tour.h"
+
+#include "model/Sorts.h"
+#include "platform/Numbers.h"
+#include "utilities/general/DateUtils.h"
+#include "utilities/general/ListUtils.h"
+
+namespace fq {
+namespace {
+
+/// Moves the times of an athlete under way on to `now`. A time whose start is not known stays as it is.
+void advanceTimes(Athlete& athlete, double now)
+{
+    const auto since = [now](double start, double current) { return start == 0 ? current : now - start; };
+    if (athlete.state == Athlete::State_SWIM)
+        athlete.swimTime = since(athlete.startTimeUTC, athlete.swimTime);
+    else if (athlete.state == Athlete::State_BIKE)
+        athlete.bikeTime = since(athlete.bikeStartTimeUTC, athlete.bikeTime);
+    else if (athlete.state == Athlete::State_RUN)
+        athlete.runTime = since(athlete.runStartTimeUTC, athlete.runTime);
+    else
+        return;
+    athlete.setTotalTime(Athlete::stepped(since(athlete.startTimeUTC, athlete.totalTime())));
+}
+
+} // namespace
+
+Tour::Tour()
+    : _standings(
+        std::make_shared<Results>(),
+        [this] { dispatchEvent(ResultsEvent(StandingsRequested, _standings.held())); },
+        [this](Results& held) {
+            held.clearData();
+            dispatchEvent(ResultsEvent(StandingsUnloaded, held));
+        }),
+      _tweets(
+          makeList<Tweet>(), [this] { dispatchEvent(TweetsRequested); },
+          [this](ObservableList<Tweet>& held) {
+              held.clear();
+              dispatchEvent(TweetsUnloaded);
+          })
+{}
+
+void Tour::tourLoaded()
+{
+    sortTeams();
+    _clock.startRepeating(Athlete::TimeStep, [this] { tick(); });
+}
+
+void Tour::updateTodaysStage()
+{
+    if (stages->isEmpty())
+        return;
+    const QDateTime now = DateUtils::fromMillis(DateUtils::now());
+    const StagePtr stage = getStageByDate(now);
+    assign(this, hasStarted, !DateUtils::isBeforeDay(now, stages->at(0)->date, timezone),
+           &Tour::statusChanged);
+    assign(this, isOver, DateUtils::isAfterDay(now, stages->items().back()->date, timezone),
+           &Tour::statusChanged);
+    assign(this, isLive, stage != nullptr, &Tour::statusChanged);
+    setTodaysStage(stage);
+}
+
+void Tour::setTodaysStage(const StagePtr& stage)
+{
+    if (stage == _todaysStage)
+        return;
+    if (_todaysStage) {
+        _todaysStage->setIsLive(false);
+        _todaysStage->course.releaseRoute();
+        _todaysStage->releasePlays();
+    }
+    _todaysStage = stage;
+    if (stage) {
+        stage->setIsLive(true);
+        if (shouldPreloadData)
+            stage->preloadData();
+        stage->course.acquireRoute();
+        stage->acquirePlays();
+        dispatchEvent(StageyEvent(TodaysStageChanged, stage));
+    }
+    emit todaysStageChanged();
+}
+
+StagePtr Tour::getStageByDate(const QDateTime& /*day*/) const
+{
+    return getStageByIndex(0);
+}
+
+StagePtr Tour::getStageByIndex(double index) const
+{
+    return index >= 0 && index < stages->size() ? stages->at(Numbers::toInt(index)) : nullptr;
+}
+
+StagePtr Tour::getStageByID(double id) const
+{
+    return stages->findIf([&](const Stagey& stage) { return static_cast<double>(stage.stage_id) == id; });
+}
+
+StagePtr Tour::getStageByNumber(const QString& number) const
+{
+    return stages->findIf([&](const Stagey& stage) { return stage.number == number; });
+}
+
+TeamPtr Tour::getTeamByCode(const QString& code) const
+{
+    return teams->findIf([&](const Team& team) { return team.code == code; });
+}
+
+AthletePtr Tour::getAthleteByName(const QString& rawName) const
+{
+    return athletes->findIf([&](const Athlete& athlete) { return athlete.name() == rawName; });
+}
+
+void Tour::athletesLoaded(const std::vector<AthletePtr>& newcomers)
+{
+    for (const AthletePtr& athlete : newcomers) {
+        _followable.emplace_back(
+            athlete, athlete->addEventListener(Athlete::FavoriteChanged, [this](const AthleteEvent& event) {
+                favoriteChanged(*event.athlete);
+            }));
+        trackIfFavorite(athlete);
+    }
+    // Sorted apart and put in at once, so that screens see a single change.
+    ObservableList<Athlete> merged(athletes->items());
+    merged.appendAll(newcomers);
+    ListUtils::sortByField(merged, "fullName");
+    athletes->reset(merged.items());
+    dispatchEvent(AthletesLoaded);
+}
+
+void Tour::standingsLoaded(const Results& results)
+{
+    Results& held = _standings.held();
+    held.useDataFrom(results);
+    sortAthletes();
+    if (!held.gcLeaders.empty())
+        assign(this, gcLeader, held.gcLeaders.front()->athlete, &Tour::gcLeaderChanged);
+    if (!held.teamLeaders.empty())
+        assign(this, teamLeader, held.teamLeaders.front()->team, &Tour::teamLeaderChanged);
+    dispatchEvent(ResultsEvent(StandingsLoaded, held));
+}
+
+void Tour::tweetsLoaded(const ObservableList<Tweet>::Items& items)
+{
+    _tweets.held().insertAll(0, {items.rbegin(), items.rend()});
+    dispatchEvent(TweetsLoaded);
+}
+
+void Tour::sortAthletes()
+{
+    ListUtils::sort(*athletes, Sorts::athleteByPosition);
+}
+
+void Tour::sortTeams()
+{
+    ListUtils::sortByField(*athletes, "fullName");
+    ListUtils::sortByField(*teams, "name");
+    for (const TeamPtr& team : *teams)
+        ListUtils::sortByField(*team->athletes, "bib");
+}
+
+void Tour::unloadData()
+{
+    unloadStandings();
+    for (const StagePtr& stage : *stages)
+        stage->unloadData();
+}
+
+void Tour::pause()
+{
+    if (_todaysStage)
+        _todaysStage->pause();
+}
+
+void Tour::resume()
+{
+    if (_todaysStage)
+        _todaysStage->resume();
+}
+
+void Tour::dispose()
+{
+    setTodaysStage(nullptr);
+    _followable.clear();
+    disposeAll(*stages);
+    disposeAll(*teams);
+    disposeAll(*athletes);
+    _standings.held().dispose();
+    assign(this, gcLeader, nullptr, &Tour::gcLeaderChanged);
+    assign(this, teamLeader, nullptr, &Tour::teamLeaderChanged);
+    name.clear();
+    _clock.stop();
+}
+
+void Tour::favoriteChanged(const Athlete& athlete)
+{
+    // The flag is stored by name, so it has just changed for any namesake too.
+    std::vector<AthletePtr> namesakes;
+    for (const auto& [other, subscription] : _followable) {
+        if (other->name() == athlete.name())
+            namesakes.push_back(other);
+    }
+    for (const AthletePtr& namesake : namesakes)
+        trackIfFavorite(namesake);
+}
+
+void Tour::trackIfFavorite(const AthletePtr& athlete)
+{
+    if (!_todaysStage)
+        return;
+    if (athlete->favorite())
+        _todaysStage->addAthlete(athlete);
+    else
+        _todaysStage->removeAthlete(athlete);
+}
+
+void Tour::tick()
+{
+    if (!_todaysStage)
+        return;
+    const QPointer<Tour> self(this);
+    const double now = DateUtils::now();
+    const bool onStageDay = DateUtils::isToday(_todaysStage->date, _todaysStage->timezone);
+    for (const AthletePtr& athlete : std::vector(athletes->items())) {
+        if (onStageDay)
+            advanceTimes(*athlete, now);
+        athlete->stepTimes();
+        athlete->dispatchEvent(AthleteEvent(athlete, Athlete::TimeUpdated));
+    }
+    // A listener may have unloaded the race.
+    if (self)
+        dispatchEvent(AthletesTimeUpdated);
+}
+
+} // namespace fq

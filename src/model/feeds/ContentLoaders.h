@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/LoaderBase.h"
+
+// The feeds of editorial content. Each starts when the model asks for it, and hands over only what the
+// model does not hold yet. A stage feed's requests have their stage as token.
+
+namespace fq {
+
+/// A stage's running commentary: one main document, then a chain of small numbered ones.
+class PlaysLoader : public LoaderBase {
+public:
+    void loadPlays(const StagePtr& stage);
+    QString getPlaysURL(const StagePtr& stage) const;
+    void reset() override;
+
+    QString playsTemplate;
+    QString playsIndexTemplate;
+
+protected:
+    void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
+
+private:
+    void loadNextNumbered(const StagePtr& stage);
+};
+
+class PhotosLoader : public LoaderBase {
+public:
+    void loadPhotos(const StagePtr& stage);
+    void reset() override;
+
+    QString photosTemplate;
+
+protected:
+    void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
+};
+
+class VideosLoader : public LoaderBase {
+public:
+    void loadVideos(const StagePtr& stage);
+    void reset() override;
+
+    QString videosTemplate;
+
+protected:
+    void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
+};
+
+class TwitterLoader : public LoaderBase {
+public:
+    void loadTweets() { poll(template_); }
+
+protected:
+    void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
+};
+
+} // namespace fq

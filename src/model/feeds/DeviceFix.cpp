@@ -1,0 +1,138 @@
+#include "model/feeds/DeviceFix.h"
+
+#include "model/Stagey.h"
+#include "utilities/general/Conversions.h"
+#include "utilities/xml/XmlUtil.h"
+
+#include <array>
+#include <cmath>
+
+namespace fq::DeviceFix {
+namespace {
+
+using Field = double Athlete::*;
+
+/// Where an athlete keeps the figures of one leg. A leg, the state of being on it and a stage that
+/// consists of it all go by the same text.
+struct Leg {
+    const QString& type;
+    int state;
+    QStringView timeElement;
+    Field start, time, distance, toGo, speed;
+};
+
+constexpr std::array Legs{
+    Leg{CourseSegment::Type_Swim, Athlete::State_SWIM, u"swimTime", &Athlete::startTimeUTC,
+        &Athlete::swimTime, &Athlete::swimDistance, &Athlete::swimDistanceToGo, &Athlete::swimSpeed},
+    Leg{CourseSegment::Type_Bike, Athlete::State_BIKE, u"bikeTime", &Athlete::bikeStartTimeUTC,
+        &Athlete::bikeTime, &Athlete::bikeDistance, &Athlete::bikeDistanceToGo, &Athlete::bikeSpeed},
+    Leg{CourseSegment::Type_Run, Athlete::State_RUN, u"runTime", &Athlete::runStartTimeUTC, &Athlete::runTime,
+        &Athlete::runDistance, &Athlete::runDistanceToGo, &Athlete::runSpeed},
+};
+
+constexpr std::array<std::pair<QStringView, Field>, 4> Moments{{
+    {u"startTimeUTC", &Athlete::startTimeUTC},
+    {u"bikeStartTimeUTC", &Athlete::bikeStartTimeUTC},
+    {u"runStartTimeUTC", &Athlete::runStartTimeUTC},
+    {u"finishTimeUTC", &Athlete::finishTimeUTC},
+}};
+
+/// A number that is not finite would stick in the athlete for good, so it counts as absent.
+double number(const XmlElement& rider, QStringView name, double fallback = 0)
+{
+    const double value = XmlUtil::getChildNumber(rider, name, fallback);
+    return std::isfinite(value) ? value : fallback;
+}
+
+/// The leg that makes up the whole stage, if one does.
+const Leg* onlyLeg(const Stagey& stage)
+{
+    const auto found = std::ranges::find_if(Legs, [&](const Leg& leg) { return leg.type == stage.type; });
+    return found == Legs.end() ? nullptr : &*found;
+}
+
+void setProgress(Athlete& athlete, const Leg& leg, double distance, double toGo)
+{
+    const double time = athlete.*leg.time;
+    athlete.*leg.distance = distance;
+    athlete.*leg.toGo = toGo;
+    athlete.*leg.speed = time == 0 ? 0 : Conversions::hoursToMilliseconds(distance / time);
+}
+
+void applyTimes(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
+{
+    for (const auto& [name, moment] : Moments) {
+        if (athlete.*moment == 0)
+            athlete.*moment = number(rider, name);
+    }
+    // The race clock runs ahead of the fixes, so a time that is still running is never set back.
+    for (const Leg& leg : Legs) {
+        const double fed = number(rider, leg.timeElement);
+        athlete.*leg.time = athlete.state == leg.state ? std::max(athlete.*leg.time, fed) : fed;
+    }
+    const bool finished = athlete.state == Athlete::State_FINISH;
+    const double total = number(rider, u"totalTime");
+    athlete.setTotalTime(finished ? total : std::max(athlete.totalTime(), total));
+
+    if (const Leg* leg = finished ? onlyLeg(stage) : nullptr) {
+        athlete.*leg->start = athlete.startTimeUTC;
+        athlete.*leg->time = total;
+        setProgress(athlete, *leg, stage.course.length, 0);
+    }
+}
+
+void applyPosition(const XmlElement& rider, Athlete& athlete, const Course& course)
+{
+    GpsState& gps = *athlete.gpsState();
+    if (const double distance = number(rider, u"distance"); distance > gps.distance) {
+        course.coursePointAtDistanceUsingPoint(distance, gps);
+        for (const Leg& leg : Legs) {
+            setProgress(athlete, leg, course.getSegmentDistance(distance, leg.type),
+                        course.getSegmentDistanceToGo(distance, leg.type));
+        }
+        gps.distance = distance;
+    }
+    gps.latitude = number(rider, u"latitude", gps.latitude);
+    gps.longitude = number(rider, u"longitude", gps.longitude);
+    gps.setTimeUTC(number(rider, u"timeUTC"));
+    gps.setSpeed(number(rider, u"speed"));
+}
+
+} // namespace
+
+void placeAtStart(Athlete& athlete, const Course& course)
+{
+    course.coursePointAtDistanceUsingPoint(0, *athlete.gpsState());
+    for (const Leg& leg : Legs)
+        athlete.*leg.toGo = course.getSegmentLengthByType(leg.type);
+}
+
+bool isNewer(const XmlElement& rider, const Athlete& athlete)
+{
+    return number(rider, u"timeUTC") > athlete.gpsState()->timeUTC();
+}
+
+bool apply(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
+{
+    const QString defaultState = onlyLeg(stage) ? stage.type : Athlete::StateString_START;
+    athlete.state = Athlete::stateStringToState(XmlUtil::getChildString(rider, u"riderState", defaultState));
+    if (athlete.state == Athlete::State_START) {
+        athlete.currentTime = athlete.currentDistance = athlete.currentAverageSpeed = 0;
+        athlete.currentDistanceToGo = stage.course.getSegmentLengthByIndex(0);
+        return false;
+    }
+
+    applyTimes(rider, athlete, stage);
+    applyPosition(rider, athlete, stage.course);
+    if (const auto leg = std::ranges::find(Legs, athlete.state, &Leg::state); leg != Legs.end()) {
+        athlete.currentTime = athlete.*leg->time;
+        athlete.currentDistance = athlete.*leg->distance;
+        athlete.currentAverageSpeed = athlete.*leg->speed;
+        athlete.currentDistanceToGo = athlete.*leg->toGo;
+    }
+    athlete.stepTimes();
+    athlete.currentTime = Athlete::stepped(athlete.currentTime);
+    return true;
+}
+
+} // namespace fq::DeviceFix

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/LoaderBase.h"
+
+namespace fq {
+
+/// Fetches a race's definition and, when there is one, its teams document. Afterwards it fetches a stage's
+/// own document whenever the stage's course is asked for a route that it does not hold.
+class TourLoader : public LoaderBase {
+public:
+    /// `tour` is complete. Sent at most once per load.
+    static constexpr EventType<> Loaded{"TourLoader_Loaded"};
+    static constexpr EventType<> Error{"TourLoader_Error"};
+
+    void loadWithTourID(double id);
+    void reset() override;
+
+    QString tourTemplate;
+    QString stageTemplate;
+    QString teamsTemplate;
+
+protected:
+    void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
+    void loadErrorXMLWithData(const Token& data) override;
+
+private:
+    void teamsLoaded(const XmlElement& xml);
+    void announce();
+    void loadRoute(const StagePtr& stage);
+
+    bool _hasStageDocuments = false;
+    bool _announced = false;
+    Subscriptions _routeRequests;
+};
+
+} // namespace fq

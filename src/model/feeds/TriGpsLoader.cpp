@@ -1,0 +1,178 @@
+#include "model/feeds/TriGpsLoader.h"
+
+#include "model/Tour.h"
+#include "model/feeds/DeviceFix.h"
+#include "platform/Numbers.h"
+#include "platform/Settings.h"
+#include "utilities/general/Conversions.h"
+#include "utilities/general/ListUtils.h"
+#include "utilities/xml/XmlUtil.h"
+
+#include <QSet>
+
+#include <cmath>
+
+namespace fq {
+namespace {
+
+/// Milliseconds. A configured delay of 0 would otherwise pile requests up faster than they are answered.
+constexpr double MinTickInterval = 250;
+
+/// Empty unless it is all decimal digits: the race finds athletes by its number, and it goes into a URL.
+QStringView deviceId(const XmlElement& rider)
+{
+    const auto element = rider.child(u"imei");
+    const QStringView id = element ? element->text().trimmed() : QStringView();
+    return std::ranges::all_of(id, [](QChar c) { return c >= u'0' && c <= u'9'; }) ? id : QStringView();
+}
+
+/// None for a rider without a name.
+AthletePtr makeAthlete(const XmlElement& rider, QStringView id, Course& course)
+{
+    const auto name = rider.child(u"name");
+    if (!name)
+        return nullptr;
+    auto athlete = std::make_shared<Athlete>();
+    athlete->setName(name->text().toString());
+    athlete->imei = athlete->bib = id.toString();
+    athlete->category = XmlUtil::getChildString(rider, u"category");
+    if (course.route())
+        DeviceFix::placeAtStart(*athlete, course);
+    return athlete;
+}
+
+} // namespace
+
+TriGpsLoader::TriGpsLoader()
+    : athletesTemplate(Settings::instance().server + "/races/$TOUR_ID$/xml/live/athletes.xml"),
+      imeiTemplate(Settings::instance().server + "/races/$TOUR_ID$/xml/live/$IMEI$.xml")
+{}
+
+void TriGpsLoader::start()
+{
+    loadAthletes();
+    imeiTimer.startRepeating(tickInterval(), [this] { imeiTimerFired(); });
+    if (const StagePtr stage = todaysStage()) {
+        _athleteAdded = stage->addEventListener(Stagey::AthleteAdded, [this](const StageyEvent& event) {
+            if (event.athlete)
+                loadGpsForImei(event.athlete->imei);
+        });
+    }
+}
+
+void TriGpsLoader::stop()
+{
+    pause();
+    imeiTimer.stop();
+}
+
+void TriGpsLoader::reset()
+{
+    LoaderBase::reset();
+    imeiTimer.stop();
+    _athleteAdded = {};
+}
+
+void TriGpsLoader::loadAthletes()
+{
+    if (athletesTemplate.isEmpty() || !tour())
+        return;
+    const auto read = [this](const XmlElement& xml, const Token&) { athletesSuccessCallbackWithData(xml); };
+    loadString(
+        stringFromTemplateAndTour(athletesTemplate, tour()),
+        {.retry = RetryForever, .delay = athletesDelay, .maxDelay = athletesDelay, .successSelector = read});
+}
+
+void TriGpsLoader::loadGpsForImei(const QString& imei)
+{
+    if (imeiTemplate.isEmpty() || !tour())
+        return;
+    constexpr QStringView Placeholder = u"$IMEI$";
+    QString url = stringFromTemplateAndTour(imeiTemplate, tour());
+    if (const auto place = url.indexOf(Placeholder); place >= 0)
+        url.replace(place, Placeholder.size(), imei);
+    const auto read = [this](const XmlElement& xml, const Token&) { imeiSuccessCallbackWithData(xml); };
+    loadString(url, {.successSelector = read,
+                     .timeout = std::ceil(Conversions::millisecondsToSeconds(2 * tickInterval()))});
+}
+
+void TriGpsLoader::imeiTimerFired()
+{
+    if (const StagePtr stage = todaysStage()) {
+        for (const AthletePtr& athlete : *stage->athletes)
+            loadGpsForImei(athlete->imei);
+    }
+}
+
+void TriGpsLoader::athletesSuccessCallbackWithData(const XmlElement& xml)
+{
+    const TourPtr race = tour();
+    const StagePtr stage = todaysStage();
+    if (!stage)
+        return;
+
+    std::vector<AthletePtr> newcomers;
+    QSet<double> listed; // A device named twice would leave a second athlete that no fix ever reaches.
+    for (const XmlElement& rider : xml.children(u"rider")) {
+        const QStringView id = deviceId(rider);
+        if (id.isEmpty() || race->getAthleteByBib(id) || listed.contains(Numbers::fromText(id)))
+            continue;
+        if (AthletePtr athlete = makeAthlete(rider, id, stage->course)) {
+            listed.insert(Numbers::fromText(id));
+            newcomers.push_back(std::move(athlete));
+        }
+    }
+    if (newcomers.empty())
+        return;
+    const auto alive = lifetime();
+    race->athletesLoaded(newcomers);
+    if (!alive.expired())
+        dispatchEvent(AthletesLoaded);
+}
+
+void TriGpsLoader::imeiSuccessCallbackWithData(const XmlElement& xml)
+{
+    const TourPtr race = tour();
+    const StagePtr stage = todaysStage();
+    const auto riders = xml.children(u"rider");
+    if (!stage || !stage->course.route() || riders.empty())
+        return;
+
+    const auto alive = lifetime();
+    const bool create = createAthletesFromGps;
+    ObservableList<Athlete> updated;
+    for (const XmlElement& rider : riders) {
+        const QStringView id = deviceId(rider);
+        if (id.isEmpty())
+            continue;
+        AthletePtr athlete = race->getAthleteByBib(id);
+        if (!athlete && create) {
+            athlete = makeAthlete(rider, id, stage->course);
+            if (athlete)
+                race->athletes->append(athlete);
+        }
+        if (!athlete || !DeviceFix::isNewer(rider, *athlete))
+            continue;
+        updated.append(athlete);
+        if (DeviceFix::apply(rider, *athlete, *stage))
+            athlete->dispatchEvent(AthleteEvent(athlete, Athlete::Updated));
+    }
+    ListUtils::sortByField(updated, "fullName");
+    stage->athleteGpsLoaded(updated);
+    if (!alive.expired())
+        dispatchEvent(GpsLoaded);
+}
+
+StagePtr TriGpsLoader::todaysStage() const
+{
+    return tour() ? tour()->todaysStage() : nullptr;
+}
+
+double TriGpsLoader::tickInterval() const
+{
+    if (imeiTimer.interval() > 0)
+        return imeiTimer.interval();
+    return std::max(MinTickInterval, Conversions::secondsToMilliseconds(imeiDelay));
+}
+
+} // namespace fq

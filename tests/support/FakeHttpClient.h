@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/HttpClient.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+namespace fq::test {
+
+/// A network without sockets. Files go by their URL without the query; one that is not served is a fault.
+/// Answers come in a later turn of the event loop, and time limits run on the app's clock.
+class FakeHttpClient final : public HttpClient {
+public:
+    Fetch get(const QString& url, double timeout, FetchCallback callback) override;
+    int openRequests() const override;
+
+    void serve(const QString& url, const QByteArray& body) { _files.insert(url, body); }
+    void remove(const QString& url) { _files.remove(url); }
+    /// Requests for the URL stay in flight until `release`, or until their time is up.
+    void hold(const QString& url) { _held.insert(url); }
+    void release(const QString& url);
+
+    int count(const QString& url) const;
+
+    /// Asked for what `serve` has not named.
+    std::function<std::optional<QByteArray>(const QString& url)> fallback;
+    /// Every URL asked for, with its query.
+    QStringList requests;
+
+private:
+    struct Pending;
+    void answerSoon(Pending& pending);
+
+    QHash<QString, QByteArray> _files;
+    QSet<QString> _held;
+    std::vector<std::weak_ptr<Pending>> _pending;
+};
+
+} // namespace fq::test
