@@ -1,0 +1,253 @@
+#include "race-server/RaceServer.h"
+
+#include "race-server/Listener.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace fq::demo {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto OverrideCheckInterval = 5ms;
+constexpr int ChecksPerTrickledByte = 10;
+
+struct Override {
+    enum Kind { None, Answer, Fail, Stall, Trickle, CutOff, Redirect };
+
+    Kind kind = None;
+    int status = 0;
+    Document document{};
+    QString location{};
+};
+
+bool fits(const QString& pattern, const QString& path)
+{
+    return pattern.endsWith('*') ? path.startsWith(QStringView(pattern).chopped(1)) : path == pattern;
+}
+
+void respond(httplib::Response& response, const std::optional<Document>& document)
+{
+    response.status = document ? 200 : 404;
+    if (document)
+        response.set_content(document->body.constData(), document->body.size(),
+                             document->contentType.toStdString());
+}
+
+} // namespace
+
+struct RaceServer::Private {
+    explicit Private(ServerOptions serverOptions)
+        : options(std::move(serverOptions)), listener(std::make_unique<Listener>(options.port)),
+          url(QString("http://127.0.0.1:%1").arg(listener->port())), site(options.race, options.now(), url)
+    {}
+
+    void set(const QString& path, Override override);
+    Override overrideFor(const QString& path) const;
+    void record(const QString& path, const httplib::Request& request);
+    bool hold(const QString& path, Override::Kind kind, const Connection& connection);
+    void handle(const httplib::Request& request, httplib::Response& response, const Connection& connection);
+
+    const ServerOptions options;
+    std::unique_ptr<Listener> listener;
+    const QString url;
+    const RaceSite site;
+    std::atomic<int> stalled = 0;
+
+    mutable std::mutex mutex; ///< guards what follows
+    std::map<QString, Override> overrides;
+    std::vector<LoggedRequest> log;
+};
+
+void RaceServer::Private::set(const QString& path, Override override)
+{
+    const std::scoped_lock lock(mutex);
+    overrides[path] = std::move(override);
+}
+
+Override RaceServer::Private::overrideFor(const QString& path) const
+{
+    const std::scoped_lock lock(mutex);
+    Override best;
+    qsizetype longest = 0;
+    for (const auto& [pattern, override] : overrides) {
+        if (pattern == path)
+            return override;
+        if (pattern.size() > longest && fits(pattern, path)) {
+            best = override;
+            longest = pattern.size();
+        }
+    }
+    return best;
+}
+
+void RaceServer::Private::record(const QString& path, const httplib::Request& request)
+{
+    const std::scoped_lock lock(mutex);
+    log.push_back({path, QString::fromStdString(request.target).section('?', 1),
+                   QString::fromStdString(request.get_header_value("User-Agent"))});
+}
+
+/// Keeps a request waiting for as long as its override stands; false when the connection ends first.
+bool RaceServer::Private::hold(const QString& path, Override::Kind kind, const Connection& connection)
+{
+    ++stalled;
+    bool open = true;
+    for (qint64 checks = 0; open && overrideFor(path).kind == kind; ++checks) {
+        if (kind == Override::Trickle && checks % ChecksPerTrickledByte == 0)
+            connection.send("1\r\n \r\n");
+        open = connection.staysOpenFor(OverrideCheckInterval);
+    }
+    --stalled;
+    return open;
+}
+
+void RaceServer::Private::handle(const httplib::Request& request, httplib::Response& response,
+                                 const Connection& connection)
+{
+    const QString path = QString::fromStdString(request.path);
+    // Looked up before the request shows in the log, so that a test which has seen it cannot change its fate.
+    Override override = overrideFor(path);
+    if (options.logRequests)
+        record(path, request);
+    while (override.kind == Override::Stall && hold(path, Override::Stall, connection))
+        override = overrideFor(path);
+
+    switch (override.kind) {
+    case Override::None:
+        respond(response, site.get(path, options.now()));
+        if (response.status == 200 && path.startsWith("/tiles/"))
+            response.set_header("Cache-Control", "max-age=86400");
+        return;
+    case Override::Answer:
+        respond(response, override.document);
+        return;
+    case Override::Fail:
+        response.status = override.status;
+        return;
+    case Override::Redirect:
+        response.set_redirect(override.location.toStdString());
+        return;
+    case Override::Trickle:
+        connection.send(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nTransfer-Encoding: chunked\r\n\r\n");
+        hold(path, Override::Trickle, connection);
+        break;
+    case Override::CutOff: {
+        // The body is whole, so that only the missing bytes can tell a client that something went wrong.
+        const Document document =
+            site.get(path, options.now()).value_or(Document{"<cut/>", "application/xml"});
+        const QByteArray message = "HTTP/1.1 200 OK\r\nContent-Type: " + document.contentType
+                                   + "\r\nContent-Length: " + QByteArray::number(document.body.size() + 1000)
+                                   + "\r\n\r\n" + document.body;
+        connection.send(message.toStdString());
+        break;
+    }
+    case Override::Stall:
+        break;
+    }
+    connection.hangUp();
+}
+
+double systemNow()
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+}
+
+RaceServer::RaceServer(ServerOptions options) : _private(std::make_unique<Private>(std::move(options)))
+{
+    _private->listener->start(std::bind_front(&Private::handle, _private.get()));
+}
+
+RaceServer::~RaceServer()
+{
+    // Its threads use everything else.
+    _private->listener.reset();
+}
+
+QString RaceServer::url() const
+{
+    return _private->url;
+}
+
+int RaceServer::port() const
+{
+    return _private->listener->port();
+}
+
+const RaceSite& RaceServer::site() const
+{
+    return _private->site;
+}
+
+void RaceServer::answer(const QString& path, const QByteArray& bytes, const QByteArray& contentType)
+{
+    _private->set(path, {.kind = Override::Answer, .document = {bytes, contentType}});
+}
+
+void RaceServer::fail(const QString& path, int status)
+{
+    _private->set(path, {.kind = Override::Fail, .status = status});
+}
+
+void RaceServer::stall(const QString& path)
+{
+    _private->set(path, {.kind = Override::Stall});
+}
+
+void RaceServer::trickle(const QString& path)
+{
+    _private->set(path, {.kind = Override::Trickle});
+}
+
+void RaceServer::cutOff(const QString& path)
+{
+    _private->set(path, {.kind = Override::CutOff});
+}
+
+void RaceServer::redirect(const QString& path, const QString& location)
+{
+    _private->set(path, {.kind = Override::Redirect, .location = location});
+}
+
+void RaceServer::restore(const QString& path)
+{
+    const std::scoped_lock lock(_private->mutex);
+    _private->overrides.erase(path);
+}
+
+void RaceServer::restoreAll()
+{
+    const std::scoped_lock lock(_private->mutex);
+    _private->overrides.clear();
+}
+
+std::vector<LoggedRequest> RaceServer::requests() const
+{
+    const std::scoped_lock lock(_private->mutex);
+    return _private->log;
+}
+
+int RaceServer::requestCount(const QString& path) const
+{
+    const std::scoped_lock lock(_private->mutex);
+    return static_cast<int>(std::ranges::count_if(
+        _private->log, [&](const LoggedRequest& request) { return fits(path, request.path); }));
+}
+
+void RaceServer::clearRequests()
+{
+    const std::scoped_lock lock(_private->mutex);
+    _private->log.clear();
+}
+
+int RaceServer::stalledCount() const
+{
+    return _private->stalled;
+}
+
+} // namespace fq::demo

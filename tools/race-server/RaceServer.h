@@ -1,0 +1,73 @@
+#pragma once
+
+#include "race-server/RaceSite.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fq::demo {
+
+/// The system's time in ms since 1970.
+double systemNow();
+
+struct ServerOptions {
+    int port = 0; ///< 0 is any free one
+    RaceOptions race{};
+    /// Called on the server's threads. The races are under way at the time it gives on construction.
+    std::function<double()> now = systemNow;
+    bool logRequests = true;
+};
+
+struct LoggedRequest {
+    QString path;
+    QString query; ///< as sent, without the "?"
+    QString userAgent;
+};
+
+/// Stands in for the organisers' server: serves a `RaceSite` on loopback for as long as it lives, and
+/// misbehaves on request. Safe on any thread.
+///
+/// A `path` here has no query. One that ends in `*` stands for every path that begins like it; of several
+/// overrides that fit a request, the exact one wins, then the longest.
+class RaceServer {
+public:
+    /// Throws `std::system_error` when the port cannot be had.
+    explicit RaceServer(ServerOptions options = {});
+    ~RaceServer();
+
+    /// "http://127.0.0.1:PORT"
+    QString url() const;
+    int port() const;
+    const RaceSite& site() const;
+
+    void answer(const QString& path, const QByteArray& bytes,
+                const QByteArray& contentType = "application/xml");
+    void fail(const QString& path, int status = 500);
+    /// Holds requests unanswered. When the override goes, those still waiting are answered.
+    void stall(const QString& path);
+    /// Sends the headers, then a byte now and then without end. When the override goes, it hangs up.
+    void trickle(const QString& path);
+    /// Sends the document, but hangs up short of the length it announced.
+    void cutOff(const QString& path);
+    void redirect(const QString& path, const QString& location);
+    /// Removes the override that was set with this very `path`.
+    void restore(const QString& path);
+    void restoreAll();
+
+    /// In order of arrival. A request is logged before it is answered.
+    std::vector<LoggedRequest> requests() const;
+    int requestCount(const QString& path) const;
+    void clearRequests();
+    /// The requests being stalled or trickled right now.
+    int stalledCount() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> _private;
+};
+
+} // namespace fq::demo
