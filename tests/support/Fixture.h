@@ -19,8 +19,9 @@ QT_END_NAMESPACE
 
 namespace fq::test {
 
-/// The base of every test's fixture.
-class Fixture : public testing::Test, public World {};
+/// The base of every test's fixture: a test that runs in a world of its own.
+template <class SomeWorld = World>
+class Fixture : public testing::Test, public SomeWorld {};
 
 /// Notes the types of the events that it is told to watch, in the order they come.
 class EventLog {
