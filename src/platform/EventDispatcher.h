@@ -35,6 +35,13 @@ inline Subscriptions& operator<<(Subscriptions& subscriptions, Subscription subs
     return subscriptions;
 }
 
+inline Subscriptions& operator<<(Subscriptions& subscriptions, Subscriptions more)
+{
+    for (Subscription& subscription : more)
+        subscriptions << std::move(subscription);
+    return subscriptions;
+}
+
 /// Sends events synchronously, in the order in which the listeners were added.
 ///
 /// During a dispatch a listener may add listeners (they miss this event), end subscriptions (they are

@@ -1,0 +1,103 @@
+#include "components/Picture.h"
+
+#include "platform/Property.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+namespace fq {
+
+Picture::Picture(QQuickItem* parent) : EventItem(parent)
+{
+    setFlag(ItemHasContents);
+    connect(this, &Picture::lookChanged, this, &Picture::polish);
+}
+
+void Picture::setSource(const QString& source)
+{
+    if (!assign(this, _source, source, &Picture::sourceChanged))
+        return;
+    PictureCache& cache = PictureCache::instance();
+    _fetched = PictureCache::isUrl(source) ? cache.fetch(source) : nullptr;
+    _loading = {};
+    if (_fetched)
+        _loading = _fetched->addEventListener(FetchedPicture::Done,
+                                              [this] { setNaturalSize(_fetched->naturalSize()); });
+    setNaturalSize(_fetched ? _fetched->naturalSize() : cache.builtInSize(source));
+}
+
+void Picture::setTint(const QColor& tint)
+{
+    assign(this, _tint, tint, &Picture::lookChanged);
+}
+
+void Picture::setKeepAspect(bool keep)
+{
+    assign(this, _keepAspect, keep, &Picture::lookChanged);
+}
+
+void Picture::geometryChange(const QRectF& now, const QRectF& before)
+{
+    EventItem::geometryChange(now, before);
+    if (now.size() != before.size())
+        polish();
+}
+
+void Picture::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    EventItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged)
+        polish();
+}
+
+void Picture::updatePolish()
+{
+    if (!isVisible())
+        return;
+    const QSize pixels = (paintedRect().size() * window()->effectiveDevicePixelRatio()).toSize();
+    if (!_fetched)
+        _image = PictureCache::instance().builtIn(_source, pixels, _tint);
+    else if (isReady() && !pixels.isEmpty() && pixels.width() < _fetched->image().width())
+        _image = _fetched->image().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    else
+        _image = _fetched->image();
+    update();
+}
+
+QSGNode* Picture::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
+{
+    if (_image.isNull()) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = old ? static_cast<QSGImageNode*>(old) : window()->createImageNode();
+    if (std::exchange(_uploaded, _image.cacheKey()) != _image.cacheKey() || !old) {
+        node->setOwnsTexture(true);
+        node->setTexture(window()->createTextureFromImage(_image, QQuickWindow::TextureCanUseAtlas));
+        node->setSourceRect(_image.rect());
+    }
+    node->setFiltering(QSGTexture::Linear);
+    node->setRect(paintedRect());
+    return node;
+}
+
+void Picture::setNaturalSize(QSize size)
+{
+    _naturalSize = size.expandedTo({0, 0});
+    setImplicitSize(_naturalSize.width(), _naturalSize.height());
+    polish();
+    emit readyChanged();
+    if (isReady())
+        dispatchEvent(Ready);
+}
+
+QRectF Picture::paintedRect() const
+{
+    if (!_keepAspect || !isReady())
+        return boundingRect();
+    QRectF rect({}, QSizeF(_naturalSize).scaled(size(), Qt::KeepAspectRatio));
+    rect.moveCenter(boundingRect().center());
+    return rect;
+}
+
+} // namespace fq

@@ -1,0 +1,71 @@
+import QtQuick
+import Fernaquil
+
+// The frame of an alert or a menu: a box that fades in over a dimmed backdrop, which takes every tap.
+// `content` scrolls when it is too tall; `footer` always stays in view.
+Rectangle {
+    id: popover
+
+    default property alias content: column.data
+    property alias footer: footer.data
+    property alias spacing: column.spacing
+    property bool atBottom: false
+
+    anchors.fill: parent
+    color: Theme.scrim
+
+    NumberAnimation on opacity {
+        from: 0
+        to: 1
+        duration: Theme.fadeTime
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        preventStealing: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Rectangle {
+        x: Math.round((parent.width - width) / 2)
+        y: popover.atBottom ? parent.height - height - Theme.gap : Math.round((parent.height - height) / 2)
+        width: Math.min(parent.width - 2 * Theme.margin, Theme.popoverWidth)
+        height: Math.min(column.height + footer.room + 2 * Theme.margin, parent.height - 2 * Theme.gap)
+        radius: Theme.cardRadius
+        color: Theme.surface
+        border.color: Theme.line
+
+        Flickable {
+            id: scroller
+
+            anchors.fill: parent
+            anchors.margins: Theme.margin
+            anchors.bottomMargin: Theme.margin + footer.room
+            contentHeight: column.height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: column
+
+                width: parent.width
+                spacing: Theme.gap
+            }
+        }
+        ScrollMark {
+            flickable: scroller
+        }
+        Column {
+            id: footer
+
+            readonly property real room: height > 0 ? height + Theme.gap : 0
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: Theme.margin
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#include "platform/device/DeviceGeolocation.h"
+
+#include <QFile>
+#include <QNmeaPositionInfoSource>
+
+namespace fq {
+namespace {
+
+/// None when the device has no source.
+QGeoPositionInfoSource* makeSource(const QString& nmeaLog, QObject* parent)
+{
+    if (nmeaLog.isEmpty())
+        return QGeoPositionInfoSource::createDefaultSource(parent);
+    auto* replay = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
+    replay->setDevice(new QFile(nmeaLog, replay));
+    return replay;
+}
+
+} // namespace
+
+bool DeviceGeolocation::isSupported()
+{
+    if (!_supported) {
+        QObject probe;
+        _supported = makeSource(_nmeaLog, &probe) != nullptr;
+    }
+    return *_supported;
+}
+
+Geolocation::Watch DeviceGeolocation::watch(int interval, std::function<void(const Fix&)> onFix,
+                                            std::function<void()> onDisabled)
+{
+    // The calls are queued on the owner, so they come outside the source's code and end with the watch.
+    auto owner = std::make_shared<QObject>();
+    QGeoPositionInfoSource* source = makeSource(_nmeaLog, owner.get());
+    if (!source) {
+        QMetaObject::invokeMethod(owner.get(), std::move(onDisabled), Qt::QueuedConnection);
+        return owner;
+    }
+
+    const auto update = [source, interval, onFix = std::move(onFix)](const QGeoPositionInfo& info) {
+        if (!info.coordinate().isValid())
+            return;
+        // Only now, because some sources would hold the first fix back for a whole interval.
+        if (source->updateInterval() < interval)
+            source->setUpdateInterval(interval);
+        onFix({info.coordinate().longitude(), info.coordinate().latitude()});
+    };
+    // On Linux there is a source even where no service answers; it then fails like one that is refused.
+    const auto fail = [source, onDisabled = std::move(onDisabled)](QGeoPositionInfoSource::Error error) {
+        if (error == QGeoPositionInfoSource::UpdateTimeoutError || error == QGeoPositionInfoSource::NoError
+            || source->signalsBlocked())
+            return;
+        source->stopUpdates();
+        source->blockSignals(true);
+        onDisabled();
+    };
+    QObject::connect(source, &QGeoPositionInfoSource::positionUpdated, owner.get(), update,
+                     Qt::QueuedConnection);
+    QObject::connect(source, &QGeoPositionInfoSource::errorOccurred, owner.get(), fail, Qt::QueuedConnection);
+    source->startUpdates();
+    return owner;
+}
+
+} // namespace fq

@@ -1,0 +1,65 @@
+pragma Singleton
+import QtQuick
+
+// Every colour, size and named style. Sizes are density-independent pixels.
+QtObject {
+    // Near-black behind white, for contrast in sunlight, with the course's orange as the accent.
+    readonly property color background: "#0C0D10"
+    readonly property color surface: "#181A1F"
+    readonly property color raised: "#2A2D35"
+    readonly property color pressed: "#414652"
+    readonly property color line: "#2F333C"
+    readonly property color scrim: "#B0000000"
+    readonly property color text: "#FFFFFF"
+    readonly property color mutedText: "#BAC0CC"
+    readonly property color faintText: "#7C8391"
+    readonly property color accent: "#FE8A15"
+    readonly property color accentPressed: "#FFB566"
+    readonly property color accentWash: "#35220E"
+    readonly property color textOnAccent: "#160C00"
+
+    readonly property int captionSize: 13
+    readonly property int smallSize: 15
+    readonly property int bodySize: 18
+    readonly property int titleSize: 20
+    readonly property int headingSize: 28
+    readonly property int smallestSize: 12
+
+    readonly property int gap: 8
+    readonly property int margin: 16
+    readonly property int radius: 10
+    readonly property int cardRadius: 16
+    readonly property int touchSize: 48
+    readonly property int iconSize: 24
+    readonly property int spinnerSize: 36
+    readonly property int titleBarHeight: 56
+    readonly property int tabBarHeight: 62
+    readonly property int popoverWidth: 420
+    // Wider text and figures would be hard to take in at a glance.
+    readonly property int readableWidth: 720
+    // In a window lower than this, such as a phone on its side, the bars are only a touch target high.
+    readonly property int lowWindow: 500
+
+    readonly property int fadeTime: 150
+
+    // The styles that C++ items read by name. Each key is the name of the property that it sets.
+    readonly property var styles: ({
+        "row": {
+            "fontSize": titleSize,
+            "paddingLeft": margin,
+            "paddingRight": margin,
+            "paddingTop": 12,
+            "paddingBottom": 12,
+            "horizontalGap": 14,
+            "verticalGap": 3,
+            "verticalAlign": "middle",
+            "iconDelay": 200,
+            "rollOverColor": surface,
+            "messageStyleName": "rowMessage",
+            "valueStyleName": "rowValue",
+            "indexStyleName": "rowValue"
+        },
+        "rowMessage": { "fontSize": smallSize, "color": mutedText },
+        "rowValue": { "fontSize": bodySize, "color": mutedText }
+    })
+}

@@ -1,0 +1,184 @@
+#include "support/screen/ScreenWorld.h"
+
+#include "model/Sovrell.h"
+
+#include <QAccessible>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace fq::test {
+namespace {
+
+void collectVisible(QQuickItem& item, const QRectF& view, std::vector<QQuickItem*>& items)
+{
+    if (!item.isVisible())
+        return;
+    const QRectF rect = item.mapRectToScene(item.boundingRect());
+    if (view.contains(rect.center()))
+        items.push_back(&item);
+    for (QQuickItem* child : item.childItems())
+        collectVisible(*child, item.clip() ? view & rect : view, items);
+}
+
+QString accessibleName(QQuickItem* item)
+{
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+ScreenWorld::ScreenWorld(demo::RaceOptions race) : ServedWorld(race)
+{
+    Sovrell::debug = false;
+}
+
+ScreenWorld::~ScreenWorld()
+{
+    ScreenWorld::closeWindow();
+    singletons.reset();
+}
+
+void ScreenWorld::settle()
+{
+    ServedWorld::settle();
+    if (!_window)
+        return;
+    // A new item may need laying out in its turn.
+    for (std::size_t laidOut = 0; laidOut != itemsOnScreen().size();) {
+        const std::vector<QQuickItem*> items = itemsOnScreen();
+        laidOut = items.size();
+        for (const QPointer<QQuickItem>& item :
+             std::vector<QPointer<QQuickItem>>(items.rbegin(), items.rend())) {
+            if (item)
+                item->ensurePolished();
+        }
+    }
+}
+
+QQuickWindow& ScreenWorld::window()
+{
+    if (!_window) {
+        _window = std::make_unique<QQuickWindow>();
+        _window->setColor(Qt::black);
+        _window->resize(400, 800);
+        _window->show();
+        _window->requestActivate();
+        if (!waitUntil([this] { return _window->isExposed() && _window->isActive(); }))
+            throw std::runtime_error("The window did not open");
+    }
+    return *_window;
+}
+
+void ScreenWorld::resize(int width, int height)
+{
+    window().resize(width, height);
+    waitUntil([&] { return window().contentItem()->size() == QSizeF(width, height); });
+    screenshot();
+}
+
+void ScreenWorld::closeWindow()
+{
+    _navigator.reset();
+    _window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TourPtr ScreenWorld::loadRace(int id)
+{
+    Sovrell::instance().loadWithTourID(id);
+    settle();
+    return Sovrell::instance().tour();
+}
+
+AthletePtr ScreenWorld::entrant(int index) const
+{
+    const TourPtr tour = Sovrell::instance().tour();
+    return tour->getAthleteByBib(server.site().entrants(static_cast<int>(tour->tour_id)).at(index).imei);
+}
+
+QQuickItem* ScreenWorld::find(const QString& name)
+{
+    settle();
+    const auto items = itemsOnScreen();
+    const auto found = std::find_if(items.rbegin(), items.rend(), [&](QQuickItem* item) {
+        return item->objectName() == name || accessibleName(item) == name;
+    });
+    return found == items.rend() ? nullptr : *found;
+}
+
+QStringList ScreenWorld::texts()
+{
+    settle();
+    QStringList found;
+    for (const QQuickItem* item : itemsOnScreen()) {
+        if (const QString text = item->property("text").toString();
+            item->inherits("QQuickText") && !text.isEmpty())
+            found.append(text);
+    }
+    return found;
+}
+
+void ScreenWorld::tap(const QString& name)
+{
+    screenshot();
+    const QQuickItem* item = find(name);
+    if (!item)
+        throw std::runtime_error(("No \"" + name + "\" to tap among: " + texts().join(" | ")).toStdString());
+    tapAt(item->mapToScene(item->boundingRect().center()));
+}
+
+void ScreenWorld::tapAt(QPointF scenePosition)
+{
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, scenePosition.toPoint());
+    settle();
+}
+
+void ScreenWorld::drag(QPointF from, QPointF to)
+{
+    // The delays only stamp the events. The finger rests before it lifts, so nothing glides on.
+    constexpr int Steps = 20;
+    QTest::mousePress(&window(), Qt::LeftButton, {}, from.toPoint());
+    for (int step = 1; step <= Steps; ++step)
+        QTest::mouseMove(&window(), (from + (to - from) * step / Steps).toPoint(), 10);
+    QTest::mouseRelease(&window(), Qt::LeftButton, {}, to.toPoint(), 500);
+    settle();
+}
+
+void ScreenWorld::type(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, &window(), Qt::Key_unknown, QString(c), {});
+    settle();
+}
+
+void ScreenWorld::press(Qt::Key key)
+{
+    QTest::keyClick(&window(), key);
+    settle();
+}
+
+QImage ScreenWorld::screenshot()
+{
+    settle();
+    return window().grabWindow();
+}
+
+BaseView& ScreenWorld::showScreen(ScreenClass screenClass)
+{
+    _navigator = std::make_unique<ViewNavigator>(std::move(screenClass));
+    _navigator->fill(*window().contentItem());
+    _navigator->setActive(true);
+    settle();
+    return *_navigator->activeView();
+}
+
+std::vector<QQuickItem*> ScreenWorld::itemsOnScreen()
+{
+    std::vector<QQuickItem*> items;
+    collectVisible(*window().contentItem(), window().contentItem()->boundingRect(), items);
+    return items;
+}
+
+} // namespace fq::test
