@@ -142,7 +142,8 @@ Fetch VersionsManager::startDownload(const VersionsManagerData& download)
         [manager = weak_from_this(), download, copy](const QByteArray& text) {
             if (const auto self = manager.lock())
                 self->store(download, text);
-            download.callback(copy, text);
+            // Given a URL and no text, the loader would take the outdated copy for the answer.
+            download.callback(text.isEmpty() ? std::nullopt : std::optional(copy), text);
         },
         [download, copy] {
             download.callback(download.haveLocalCopy ? std::optional(copy) : std::nullopt, {});
@@ -154,8 +155,15 @@ void VersionsManager::store(const VersionsManagerData& download, const QByteArra
     // A cut-off answer or a hotel's login page must not replace a good copy.
     if (!XmlDocument::parse(text) || !Files::write(download.localPath, text))
         return;
+    const auto recorded = localVersions->valueForKey(download.filename);
     localVersions->setValueForKey(download.remoteVersion, download.filename);
-    save();
+    if (save())
+        return;
+    // Back to what the file says, so that the next request downloads again and has another go at it.
+    if (recorded)
+        localVersions->setValueForKey(*recorded, download.filename);
+    else
+        localVersions->deleteKey(download.filename);
 }
 
 } // namespace fq
