@@ -133,7 +133,11 @@ QString capitalized(QStringView word)
         return result;
     }
     const qsizetype initial = word.size() > 1 && word.front().isHighSurrogate() ? 2 : 1;
-    return word.first(initial).toString().toUpper() + word.sliced(initial).toString().toLower();
+    QString rest = word.sliced(initial).toString().toLower();
+    // Greek has another small sigma for the end of a word, which Qt's case mapping does not know.
+    if (!rest.isEmpty() && word.back() == u'Σ')
+        rest.back() = u'ς';
+    return word.first(initial).toString().toUpper() + rest;
 }
 
 bool isUpperCase(QStringView word)
