@@ -102,10 +102,10 @@ private:
         if (_callback)
             --_lane->busy;
         _deadline.stop();
-        if (QNetworkReply* reply = std::exchange(_reply, nullptr)) {
+        // Deleted now: an error still on its way to an aborted reply would have Qt print a warning.
+        if (const std::unique_ptr<QNetworkReply> reply{std::exchange(_reply, nullptr)}) {
             reply->disconnect(this);
             reply->abort();
-            reply->deleteLater();
         }
         return std::exchange(_callback, nullptr);
     }
