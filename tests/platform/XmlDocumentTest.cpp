@@ -1,0 +1,66 @@
+#include "platform/XmlDocument.h"
+
+#include "support/Fixture.h"
+
+namespace fq::test {
+namespace {
+
+TEST(XmlDocumentTest, GivesDirectChildrenAttributesAndAllTheTextInside)
+{
+    const XmlPtr xml =
+        XmlDocument::parse("<?xml version='1.0'?><!-- c --><r xmlns='urn:x' id='a&amp;b' none=''>"
+                           "<p>1<deep>&#233;</deep><!-- c --><![CDATA[<3]]></p><q/><p>4</p></r>\n");
+    ASSERT_TRUE(xml);
+    const XmlElement root = xml->root();
+
+    EXPECT_EQ(root.name().toString(), "r");
+    EXPECT_EQ(root.attribute(u"id")->toString(), "a&b");
+    EXPECT_TRUE(root.attribute(u"none"));
+    EXPECT_FALSE(root.child(u"p")->attribute(u"id"));
+    EXPECT_EQ(root.child(u"p")->text().toString(), "1é<3");
+    EXPECT_FALSE(root.child(u"deep"));
+    EXPECT_FALSE(root.child(u"q")->child(u"p"));
+    EXPECT_EQ(root.children().size(), 3U);
+    EXPECT_EQ(root.children(u"p").at(1).text().toString(), "4");
+}
+
+TEST(XmlDocumentTest, RefusesWhatIsMalformedTooDeepOrExpandsWithoutBound)
+{
+    const auto nested = [](int depth) -> QByteArray {
+        return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    };
+    const QByteArray kilobyte(1000, 'x');
+    const QByteArray refused[] = {"",
+                                  " ",
+                                  "text",
+                                  "<?xml version='1.0'?>",
+                                  "<a>",
+                                  "<a></b>",
+                                  "<a/>junk",
+                                  "<a/><a/>",
+                                  "<a/><",
+                                  "<a/><!-- ",
+                                  "<a>&</a>",
+                                  "<a>&nbsp;</a>",
+                                  "<a>caf\xE9</a>",
+                                  nested(XmlDocument::MaxDepth + 1),
+                                  "<!DOCTYPE a [<!ENTITY e '" + kilobyte + "'>]><a>"
+                                      + QByteArray("&e;").repeated(100000) + "</a>",
+                                  "<!DOCTYPE a [<!ATTLIST b c CDATA '" + kilobyte + "'>]><a>"
+                                      + QByteArray("<b/>").repeated(100000) + "</a>"};
+    for (const QByteArray& text : refused)
+        EXPECT_FALSE(XmlDocument::parse(text)) << text.left(40).toStdString();
+
+    EXPECT_TRUE(XmlDocument::parse(nested(XmlDocument::MaxDepth)));
+    EXPECT_TRUE(XmlDocument::parse("<a>" + QByteArray("&lt;").repeated(600000) + "</a>"));
+}
+
+TEST(XmlDocumentTest, NeverReadsAnExternalEntity)
+{
+    const XmlPtr xml = XmlDocument::parse("<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>");
+
+    EXPECT_TRUE(!xml || xml->root().text().isEmpty());
+}
+
+} // namespace
+} // namespace fq::test

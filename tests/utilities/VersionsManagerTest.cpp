@@ -1,0 +1,253 @@
+#include "utilities/xml/VersionsManager.h"
+
+#include "platform/Files.h"
+#include "support/Disk.h"
+#include "support/Fixture.h"
+
+namespace fq::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const QString Root = World::Server + "/races/1/xml/";
+const QString Remote = Root + "versions.xml";
+const QString Tour = Root + "tour.xml";
+
+QByteArray versions(const QByteArray& version)
+{
+    return "<keyvalues>\n<keyvalue key=\"tour.xml\"><![CDATA[" + version + "]]></keyvalue>\n</keyvalues>\n";
+}
+
+class VersionsManagerTest : public Fixture<> {
+protected:
+    VersionsManagerTest()
+    {
+        manager->localRoot = "xml/";
+        manager->remoteRoot = Root;
+        manager->fileName = "versions.xml";
+        manager->delay = 60;
+        events.watch(*manager, VersionsManager::Loaded, VersionsManager::Error);
+        loader.versionsManager = manager;
+    }
+
+    /// Version 7 is stored, and the server has version 8.
+    void startOutOfDate()
+    {
+        ASSERT_TRUE(Files::write(local + "/tour.xml", "<t>old</t>"));
+        ASSERT_TRUE(Files::write(local + "/versions.xml", versions("7")));
+        http.serve(Remote, versions("8"));
+        http.serve(Tour, "<t>new</t>");
+        manager->load();
+        settle();
+        http.requests.clear();
+    }
+
+    /// The text of the document that a loader gets for the URL, or "failed".
+    QString load(const QString& url = Tour)
+    {
+        QString got;
+        loader.loadString(url,
+                          {.successSelector = [&](const XmlElement& xml, const Token&) { got += xml.text(); },
+                           .errorSelector = [&](const Token&) { got += "failed"; }});
+        settle();
+        return got;
+    }
+
+    std::optional<QString> decide(const QString& url)
+    {
+        Fetch download;
+        return manager->urlForStringAddRandom(
+            url, false, [](const auto&...) {}, download);
+    }
+
+    const QString local = folders.storage() + "/xml";
+    std::shared_ptr<VersionsManager> manager = std::make_shared<VersionsManager>();
+    XMLLoader loader;
+    EventLog events;
+};
+
+TEST_F(VersionsManagerTest, AnnouncesOncePerLoadWhenBothFilesHaveSettledAndKeepsOnePoll)
+{
+    http.hold(Remote);
+    manager->load();
+    advance(7999);
+    EXPECT_TRUE(manager->localError);
+    EXPECT_THAT(events.take(), IsEmpty());
+    advance(1);
+    EXPECT_TRUE(manager->remoteError);
+    EXPECT_THAT(events.take(), ElementsAre("VersionsManager_Loaded"));
+
+    http.release(Remote);
+    http.serve(Remote, versions("8"));
+    advance(5000);
+    EXPECT_FALSE(manager->remoteError);
+    EXPECT_EQ(manager->remoteVersions->valueForKey("tour.xml"), "8");
+    advance(59999);
+    EXPECT_EQ(http.count(Remote), 2);
+    EXPECT_THAT(events.take(), IsEmpty());
+
+    manager->load();
+    EXPECT_THAT(manager->remoteVersions->allKeys(), IsEmpty());
+    advance(60000);
+    EXPECT_EQ(http.count(Remote), 4);
+    EXPECT_THAT(events.take(), ElementsAre("VersionsManager_Loaded"));
+
+    manager->reset();
+    manager->load();
+    advance(600000);
+    EXPECT_EQ(http.count(Remote), 4);
+    EXPECT_THAT(events.take(), IsEmpty());
+    EXPECT_FALSE(manager->save());
+}
+
+TEST_F(VersionsManagerTest, WithoutAStorageFolderItSettlesAtOnceAndStandsAside)
+{
+    ASSERT_TRUE(QDir(folders.storage()).removeRecursively());
+
+    manager->load();
+
+    EXPECT_THAT(events.take(), ElementsAre("VersionsManager_Loaded"));
+    EXPECT_TRUE(manager->localError && manager->remoteError);
+    manager->remoteVersions->setValueForKey("8", "tour.xml");
+    EXPECT_EQ(decide(Tour), std::nullopt);
+}
+
+TEST_F(VersionsManagerTest, DecidesByNetworkVersionsAndCopy)
+{
+    const QString wait = "VersionsManager_WaitForCallback";
+    const QString copy = "app-storage:/xml/tour.xml";
+    const struct {
+        bool reachable, pollFailed;
+        QString remote, local;
+        std::optional<QString> withCopy, withoutCopy;
+        bool confirmed;
+    } cases[] = {
+        {true, false, "8", "", wait, wait, true},  {true, false, "8", "7", wait, wait, false},
+        {true, true, "7", "8", wait, wait, false}, {true, false, "7", "7", copy, {}, true},
+        {true, true, "", "7", copy, {}, true},     {true, false, "", "7", {}, {}, true},
+        {false, false, "8", "7", copy, {}, false}, {false, false, "", "", copy, {}, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        manager->reachable = row.reachable;
+        manager->remoteError = row.pollFailed;
+        for (const auto& [known, version] :
+             {std::pair{manager->remoteVersions, row.remote}, {manager->localVersions, row.local}})
+            version.isEmpty() ? known->deleteAllKeys() : known->setValueForKey(version, "tour.xml");
+
+        ASSERT_TRUE(Files::write(local + "/tour.xml", "<t/>"));
+        EXPECT_EQ(decide(Tour), row.withCopy);
+        QFile::remove(local + "/tour.xml");
+        EXPECT_EQ(decide(Tour), row.withoutCopy);
+        EXPECT_EQ(manager->confirmVersionForURL(Tour), row.confirmed);
+    }
+}
+
+TEST_F(VersionsManagerTest, ServesOnlyPlainHttpUnderItsRoots)
+{
+    startOutOfDate();
+    for (const QString path : {"../a.xml", "%2e%2e/a.xml", "a/../../a.xml", "..%2Fa.xml", ""}) {
+        manager->remoteVersions->setValueForKey("1", path);
+        EXPECT_EQ(decide(Root + path), std::nullopt) << path.toStdString();
+    }
+    EXPECT_EQ(decide(Server + "/races/2/xml/tour.xml"), std::nullopt);
+
+    manager->localRoot = "../";
+    EXPECT_EQ(decide(Tour), std::nullopt);
+    EXPECT_FALSE(manager->save());
+
+    manager->localRoot = "xml/";
+    manager->remoteRoot = "https://races.test/";
+    EXPECT_EQ(decide("https://races.test/tour.xml"), std::nullopt);
+    EXPECT_TRUE(manager->confirmVersionForURL("https://races.test/tour.xml"));
+}
+
+TEST_F(VersionsManagerTest, DownloadsANewVersionOnceAndRecordsTheVersionItSetOutFor)
+{
+    startOutOfDate();
+
+    EXPECT_EQ(load(), "new");
+    EXPECT_THAT(filesIn(local), ElementsAre("tour.xml=<t>new</t>", "versions.xml=" + versions("8")));
+    EXPECT_EQ(load(), "new");
+    EXPECT_THAT(http.requests, ElementsAre(Tour + "?random=1878742800000"));
+
+    manager->remoteVersions->setValueForKey("9", "tour.xml");
+    loader.loadString(Tour);
+    loader.loadAllWaitingLoads();
+    manager->remoteVersions->setValueForKey("10", "tour.xml");
+    settle();
+    EXPECT_EQ(http.count(Tour), 2);
+    EXPECT_EQ(manager->localVersions->valueForKey("tour.xml"), "9");
+}
+
+TEST_F(VersionsManagerTest, AFaultFallsBackOnTheCopyWhenThereIsOne)
+{
+    startOutOfDate();
+    http.remove(Tour);
+
+    EXPECT_EQ(load(), "old");
+    QFile::remove(local + "/tour.xml");
+    EXPECT_EQ(load(), "failed");
+    EXPECT_EQ(http.count(Tour), 2);
+}
+
+TEST_F(VersionsManagerTest, ADownloadThatIsNotXmlFailsAndIsNeitherStoredNorRecorded)
+{
+    startOutOfDate();
+    const QStringList before = filesIn(local);
+
+    for (const char* answer : {"<t>ne", "<html><body>Log in<br></body></html>", ""}) {
+        http.serve(Tour, answer);
+        EXPECT_EQ(load(), "failed") << answer;
+        EXPECT_EQ(filesIn(local), before);
+        EXPECT_FALSE(manager->confirmVersionForURL(Tour));
+    }
+}
+
+TEST_F(VersionsManagerTest, AFailedWriteStillHandsTheTextOverAndRecordsNothing)
+{
+    startOutOfDate();
+
+    // First the copy does not fit, then only the versions file.
+    for (const auto& [room, copy] : {std::pair{5, "tour.xml=<t>old</t>"}, {20, "tour.xml=<t>new</t>"}}) {
+        const QString got = (FullDisk(room), load());
+        EXPECT_EQ(got, "new");
+        EXPECT_THAT(filesIn(local), ElementsAre(copy, "versions.xml=" + versions("7")));
+        EXPECT_EQ(manager->localVersions->valueForKey("tour.xml"), "7");
+    }
+}
+
+TEST_F(VersionsManagerTest, EncodingsAndOddNamesSurviveATripThroughAStoredCopy)
+{
+    const std::pair<QString, QByteArray> files[] = {
+        {"plain.xml", "<t>Zoë</t>"},
+        {"new folder/marked%20é.xml", "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><t>Zoë</t>"},
+        {"latin#1.xml", "<?xml version='1.0' encoding='ISO-8859-1'?><t>Zo\xEB</t>"}};
+    for (const auto& [path, bytes] : files) {
+        SCOPED_TRACE(path.toStdString());
+        http.serve(Root + path, bytes);
+        EXPECT_EQ(load(Root + path), "Zoë");
+        manager->remoteVersions->setValueForKey("1", path);
+        EXPECT_EQ(load(Root + path), "Zoë");
+        http.remove(Root + path);
+        EXPECT_EQ(load(Root + path), "Zoë");
+        EXPECT_EQ(http.count(Root + path), 2);
+    }
+}
+
+TEST_F(VersionsManagerTest, ADownloadOutlivesItsManager)
+{
+    startOutOfDate();
+    events.take();
+    events.watch(loader, XMLLoader::Loaded, XMLLoader::Error);
+
+    loader.loadString(Tour);
+    manager.reset();
+    settle();
+
+    EXPECT_THAT(events.take(), ElementsAre("XMLLoader_Loaded"));
+}
+
+} // namespace
+} // namespace fq::test

@@ -1,0 +1,312 @@
+#include "utilities/xml/XMLLoader.h"
+
+#include "support/Fixture.h"
+
+namespace fq::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const QString A = World::Server + "/a.xml";
+const QString B = World::Server + "/b.xml";
+
+class XMLLoaderTest : public Fixture<> {
+protected:
+    struct Loader : XMLLoader {
+        explicit Loader(QStringList& log) : log(log) {}
+        void loadFromXMLWithData(const XmlElement& xml, const Token& data) override
+        {
+            note(xml.name().toString(), data);
+        }
+        void loadErrorXMLWithData(const Token& data) override { note("failed", data); }
+        void note(const QString& what, const Token& data)
+        {
+            log.append(data.as<QString>() ? what + u':' + *data.as<QString>() : what);
+        }
+        QStringList& log;
+    };
+
+    XMLLoaderTest()
+    {
+        http.serve(A, "<a/>");
+        _listening << loader->addEventListener(XMLLoader::Loaded, [this] { _log.append("Loaded"); })
+                   << loader->addEventListener(XMLLoader::Error, [this] { _log.append("Error"); });
+    }
+
+    /// The hooks and events since the last call.
+    QStringList heard()
+    {
+        settle();
+        return std::exchange(_log, {});
+    }
+
+    /// Answers the attempt in flight, then moves on to the start of the next; gives the time between.
+    qint64 nextWait()
+    {
+        settle();
+        const qint64 start = clock.uptime();
+        for (const auto sent = http.requests.size();
+             http.requests.size() == sent && clock.runningTimers() > 0;)
+            clock.advance(1);
+        return clock.uptime() - start;
+    }
+
+    int liveRequests()
+    {
+        int count = 0;
+        loader->performSelectorOnAllData([&](XMLLoaderData&) { ++count; });
+        return count;
+    }
+
+    std::unique_ptr<Loader> loader = std::make_unique<Loader>(_log);
+    const std::shared_ptr<QString> token = std::make_shared<QString>("t");
+
+private:
+    QStringList _log;
+    Subscriptions _listening;
+};
+
+TEST_F(XMLLoaderTest, ASingleAttemptCallsItsHookThenSendsItsEventAndLetsGo)
+{
+    for (const int retry : {XMLLoader::RetryNever, 0, 4}) {
+        loader->loadString(A, {.data = token, .retry = retry, .delay = 1});
+        loader->loadString(B, {.data = token, .retry = retry, .delay = 1});
+        EXPECT_EQ(http.openRequests(), 2);
+        advance(60000);
+
+        EXPECT_THAT(heard(), ElementsAre("a:t", "Loaded", "failed:t", "Error"));
+        EXPECT_EQ(liveRequests(), 0);
+        EXPECT_EQ(token.use_count(), 1);
+    }
+}
+
+TEST_F(XMLLoaderTest, SelectorsTakeThePlaceOfTheHooks)
+{
+    const LoadOptions options{
+        .data = token,
+        .successSelector = [&](const XmlElement&, const Token& data) { loader->note("yes", data); },
+        .errorSelector = [&](const Token& data) { loader->note("no", data); }};
+    loader->loadString(A, options);
+    loader->loadString(B, options);
+
+    EXPECT_THAT(heard(), ElementsAre("yes:t", "Loaded", "no:t", "Error"));
+}
+
+TEST_F(XMLLoaderTest, RetriesInWholeSecondsUntilTheFirstSuccess)
+{
+    loader->loadString(B, {.retry = XMLLoader::RetryUntilSuccess, .delay = 2.5});
+    EXPECT_EQ(nextWait(), 2000);
+    EXPECT_EQ(nextWait(), 2000);
+    http.serve(B, "<b/>");
+    advance(60000);
+
+    EXPECT_THAT(heard(), ElementsAre("failed", "Error", "failed", "Error", "b", "Loaded"));
+    EXPECT_EQ(liveRequests(), 0);
+}
+
+TEST_F(XMLLoaderTest, BacksOffUpToItsCeilingAndRecoversAtOnce)
+{
+    loader->loadString(B, {.retry = XMLLoader::RetryForever, .delay = 15, .maxDelay = 120});
+    for (const int wait :
+         {18000, 21600, 25920, 31104, 37324, 44788, 53745, 64494, 77392, 92870, 111444, 120000, 120000})
+        EXPECT_EQ(nextWait(), wait);
+
+    http.serve(B, "<b/>");
+    EXPECT_EQ(nextWait(), 15000);
+    http.remove(B);
+    EXPECT_EQ(nextWait(), 18000);
+}
+
+TEST_F(XMLLoaderTest, TheDelayAfterSuccessHoldsFromTheFirstSuccessOn)
+{
+    for (const auto& [seconds, afterSuccess, afterFailure] :
+         {std::tuple{60.0, 60000, 60000}, {2.5, 2500, 3000}, {-1.0, 5000, 5000}}) {
+        loader->reset();
+        loader->loadString(
+            B, {.retry = XMLLoader::RetryForever, .delay = 5, .maxDelay = 5, .delayAfterSuccess = seconds});
+        EXPECT_EQ(nextWait(), 5000);
+        http.serve(B, "<b/>");
+        EXPECT_EQ(nextWait(), afterSuccess);
+        http.remove(B);
+        EXPECT_EQ(nextWait(), afterFailure);
+    }
+}
+
+TEST_F(XMLLoaderTest, TheWaitCountsFromTheAnswerOrTheTimeLimitAndHoldsNoDocument)
+{
+    http.hold(A);
+    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10, .timeout = 3.9});
+    EXPECT_EQ(nextWait(), 13000);
+    EXPECT_THAT(heard(), ElementsAre("failed", "Error"));
+
+    advance(2000);
+    http.release(A);
+    settle();
+    loader->performSelectorOnAllData([](XMLLoaderData& request) { EXPECT_FALSE(request.xml); });
+    EXPECT_EQ(nextWait(), 10000);
+}
+
+TEST_F(XMLLoaderTest, ResolvesTheUrlAfreshForEachAttempt)
+{
+    clock.setNow(1355000004321);
+    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 1});
+    nextWait();
+    loader->addRandom = false;
+    nextWait();
+
+    EXPECT_THAT(http.requests, ElementsAre(A + "?random=1355000000000", A + "?random=1355000005000", A));
+}
+
+TEST_F(XMLLoaderTest, AMissingUrlFailsEveryAttemptWithoutAFetch)
+{
+    loader->loadString({}, {.retry = XMLLoader::RetryUntilSuccess, .delay = 1});
+    advance(1000);
+
+    EXPECT_THAT(heard(), ElementsAre("failed", "Error", "failed", "Error"));
+    EXPECT_THAT(http.requests, IsEmpty());
+}
+
+TEST_F(XMLLoaderTest, AKilledRequestIsNeverHeardOfAgainAndOthersGoOn)
+{
+    const auto lookalike = std::make_shared<QString>(*token);
+    loader->loadString(A, {.data = token, .retry = XMLLoader::RetryForever, .delay = 5});
+    loader->loadString(B, {.data = lookalike, .retry = XMLLoader::RetryForever, .delay = 5});
+    heard();
+    loader->loadStringWithData(A, token);
+
+    loader->killRequestForData(token);
+    advance(5000);
+    EXPECT_THAT(heard(), ElementsAre("failed:t", "Error"));
+
+    loader->killAllRequests();
+    advance(60000);
+    EXPECT_THAT(heard(), IsEmpty());
+    EXPECT_EQ(liveRequests(), 0);
+}
+
+TEST_F(XMLLoaderTest, ResettingOrDestroyingTheLoaderLeavesNothingBehind)
+{
+    for (const bool destroy : {false, true}) {
+        loader->loadString(A, {.data = token, .retry = XMLLoader::RetryForever, .delay = 5});
+        heard();
+        loader->loadStringWithData(A, token);
+        loader->loadStringWithData("documents://a.xml", token);
+
+        destroy ? loader.reset() : loader->reset();
+
+        EXPECT_EQ(clock.runningTimers(), 0U);
+        EXPECT_EQ(token.use_count(), 1);
+        EXPECT_THAT(heard(), IsEmpty());
+    }
+}
+
+TEST_F(XMLLoaderTest, PauseHoldsOnlyTheWaitingAndResumeAttemptsThemAtOnce)
+{
+    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 5});
+    settle();
+    loader->loadString(B, {.retry = XMLLoader::RetryForever, .delay = 5});
+
+    loader->pause();
+    advance(12000);
+    EXPECT_TRUE(loader->paused);
+    EXPECT_EQ(http.count(A), 1);
+    EXPECT_EQ(http.count(B), 3);
+
+    http.requests.clear();
+    loader->addRandom = false;
+    loader->resume();
+    EXPECT_FALSE(loader->paused);
+    EXPECT_THAT(http.requests, ElementsAre(A, B));
+
+    loader->pause();
+    loader->reset();
+    EXPECT_FALSE(loader->paused);
+    EXPECT_FALSE(loader->addRandom);
+}
+
+TEST_F(XMLLoaderTest, NoRequestEverHasTwoAttemptsUnderWay)
+{
+    loader->loadString(
+        A, {.retry = XMLLoader::RetryForever,
+            .delay = 5,
+            .successSelector = [&](const XmlElement&, const Token&) { loader->loadAllWaitingLoads(); }});
+    settle();
+    http.hold(B);
+    loader->loadString(B, {.retry = XMLLoader::RetryForever, .delay = 5});
+
+    loader->loadAllWaitingLoads();
+    settle();
+    http.release(B);
+    settle();
+
+    EXPECT_EQ(http.count(A), 2);
+    EXPECT_EQ(http.count(B), 1);
+    EXPECT_EQ(clock.runningTimers(), 2U);
+}
+
+TEST_F(XMLLoaderTest, AHandlerOrListenerThatThrowsFailsTheAttemptWithoutAnErrorEvent)
+{
+    int calls = 0;
+    const Subscription listening = loader->addEventListener(XMLLoader::Loaded, [&] {
+        if (calls == 2)
+            throw 1;
+    });
+    loader->loadString(A, {.retry = XMLLoader::RetryUntilSuccess,
+                           .delay = 10,
+                           .maxDelay = 60,
+                           .successSelector = [&](const XmlElement&, const Token&) {
+                               if (++calls == 1)
+                                   throw UnusableAnswer("too early");
+                           }});
+
+    EXPECT_THAT(heard(), IsEmpty());
+    EXPECT_EQ(nextWait(), 12000);
+    EXPECT_THAT(heard(), ElementsAre("Loaded"));
+    EXPECT_EQ(nextWait(), 14400);
+    EXPECT_THAT(heard(), ElementsAre("Loaded"));
+    EXPECT_EQ(liveRequests(), 0);
+}
+
+TEST_F(XMLLoaderTest, AHandlerMayResetItsLoaderAndLoadAgain)
+{
+    loader->loadString(A, {.data = std::make_shared<QString>("own"),
+                           .retry = XMLLoader::RetryForever,
+                           .delay = 5,
+                           .successSelector = [&, next = B](const XmlElement& xml, const Token& data) {
+                               loader->reset();
+                               loader->note(xml.name().toString(), data);
+                               loader->loadString(next);
+                           }});
+    loader->loadString(A);
+    advance(60000);
+
+    EXPECT_THAT(heard(), ElementsAre("a:own", "Loaded", "failed", "Error"));
+}
+
+TEST_F(XMLLoaderTest, AHandlerOrListenerMayDestroyItsLoader)
+{
+    for (const QString& url : QStringList{A, B, "documents://missing.xml"}) {
+        for (const bool inHandler : {true, false}) {
+            auto doomed = std::make_unique<XMLLoader>();
+            const auto destroy = [&](const auto&...) { doomed.reset(); };
+            Subscriptions listening;
+            listening << doomed->addEventListener(XMLLoader::Loaded, destroy)
+                      << doomed->addEventListener(XMLLoader::Error, destroy);
+            LoadOptions options{.retry = XMLLoader::RetryForever, .delay = 5};
+            if (inHandler) {
+                options.successSelector = destroy;
+                options.errorSelector = destroy;
+            }
+            doomed->loadString(url, options);
+            doomed->loadString(url, options);
+            settle();
+
+            EXPECT_FALSE(doomed);
+            EXPECT_EQ(clock.runningTimers(), 0U);
+        }
+    }
+}
+
+} // namespace
+} // namespace fq::test
