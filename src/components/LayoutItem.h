@@ -8,7 +8,7 @@ namespace fq {
 ///
 /// It can be set up before it has any children: they come with `complete`, which a layout that declares the
 /// item calls by itself, and which C++ calls after making one.
-class LayoutItem : public EventItem {
+class LayoutItem : public fq::EventItem {
     Q_OBJECT
     QML_ANONYMOUS
 

@@ -7,7 +7,7 @@ namespace fq {
 
 /// The app's picture control. It shows a built-in SVG by its name ("gear" is assets/pictures/gear.svg),
 /// drawn sharp at the item's size, or a picture from a URL. Its implicit size is the picture's own.
-class Picture : public EventItem {
+class Picture : public fq::EventItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)

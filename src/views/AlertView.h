@@ -7,7 +7,7 @@
 namespace fq {
 
 /// A message with one button that closes it. It covers its parent and takes every tap on it.
-class AlertView : public LayoutItem {
+class AlertView : public fq::LayoutItem {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by showMessage")

@@ -5,7 +5,7 @@
 namespace fq {
 
 /// A pop-up menu of titles and numbered buttons. It stays open until its caller hides or drops it.
-class MenuView : public LayoutItem {
+class MenuView : public fq::LayoutItem {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the screen that shows it")

@@ -10,7 +10,7 @@ namespace fq {
 ///
 /// It copies registered styles onto the `Q_PROPERTY`s of the same names, and can call `update` at intervals.
 /// Its styles are those of the theme's style `styleName`, overridden by any given with `setStyle`.
-class BaseComponent : public EventItem {
+class BaseComponent : public fq::EventItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString styleName READ styleName WRITE setStyleName NOTIFY styleNameChanged)

@@ -26,7 +26,7 @@ struct ListViewUpdateData {
 
 /// The base of every screen inside a navigator: a title bar above the screen's own content, page-view
 /// reports, and disposal when the screen leaves its navigator.
-class BaseView : public LayoutItem, public IDisposable {
+class BaseView : public fq::LayoutItem, public IDisposable {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Screens are made by their navigator")

@@ -6,7 +6,7 @@ namespace fq {
 
 /// The strip that names a sponsor. It has no height until it is given a picture, and shows once that is
 /// ready.
-class PresentedByView : public LayoutItem {
+class PresentedByView : public fq::LayoutItem {
     Q_OBJECT
     QML_ELEMENT
 

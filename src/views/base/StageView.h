@@ -7,7 +7,7 @@
 namespace fq {
 
 /// A screen that shows one stage: the one it is handed as its data, or through `setStagey`.
-class StageView : public BaseView, public ITodaysStageClient {
+class StageView : public fq::BaseView, public ITodaysStageClient {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(fq::StagePtr stagey READ stagey WRITE setStagey NOTIFY stageyChanged)

@@ -5,7 +5,7 @@
 namespace fq {
 
 /// A stack of screens, of which the top one shows. A screen is made when it is first needed.
-class ViewNavigator : public EventItem {
+class ViewNavigator : public fq::EventItem {
     Q_OBJECT
     QML_ANONYMOUS
 
