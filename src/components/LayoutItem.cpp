@@ -6,9 +6,8 @@ namespace fq {
 
 LayoutItem::~LayoutItem()
 {
-    // Innermost first, and before QQuickItem's own end makes their bindings read this item again.
-    while (!_layouts.empty())
-        _layouts.pop_back();
+    // Before QQuickItem's own end makes their bindings read this item again.
+    dropLayouts();
 }
 
 void LayoutItem::complete()
@@ -22,6 +21,13 @@ void LayoutItem::complete()
 QQuickItem& LayoutItem::loadLayout(const QString& path, QQuickItem* parent)
 {
     return *_layouts.emplace_back(Layouts::instance().make(path, *this, parent ? *parent : *this));
+}
+
+void LayoutItem::dropLayouts()
+{
+    // Newest first, since it may lie inside an older one.
+    while (!_layouts.empty())
+        _layouts.pop_back();
 }
 
 void LayoutItem::componentComplete()

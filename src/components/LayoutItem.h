@@ -37,6 +37,9 @@ protected:
     /// Loads a layout into `parent`, or into this item. Its root declares `required property <class> view`.
     QQuickItem& loadLayout(const QString& path, QQuickItem* parent = nullptr);
 
+    /// For the destructor of a class whose layout uses one of its members, which would otherwise go first.
+    void dropLayouts();
+
     void componentComplete() override;
 
 private:

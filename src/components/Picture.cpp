@@ -97,7 +97,8 @@ QRectF Picture::paintedRect() const
         return boundingRect();
     QRectF rect({}, QSizeF(_naturalSize).scaled(size(), Qt::KeepAspectRatio));
     rect.moveCenter(boundingRect().center());
-    return rect;
+    // On whole pixels, or the texture would be resampled and blur.
+    return rect.toRect();
 }
 
 } // namespace fq

@@ -23,7 +23,8 @@ QtObject {
     readonly property int bodySize: 18
     readonly property int titleSize: 20
     readonly property int headingSize: 28
-    readonly property int smallestSize: 12
+    readonly property int figureSize: 80
+    readonly property int smallestSize: 13
 
     readonly property int gap: 8
     readonly property int margin: 16
@@ -32,6 +33,7 @@ QtObject {
     readonly property int touchSize: 48
     readonly property int iconSize: 24
     readonly property int spinnerSize: 36
+    readonly property int rowContentHeight: 32
     readonly property int titleBarHeight: 56
     readonly property int tabBarHeight: 62
     readonly property int popoverWidth: 420
@@ -42,23 +44,27 @@ QtObject {
 
     readonly property int fadeTime: 150
 
+    readonly property var rowStyle: ({
+        "fontSize": titleSize,
+        "paddingLeft": margin,
+        "paddingRight": margin,
+        "paddingTop": 12,
+        "paddingBottom": 12,
+        "horizontalGap": 14,
+        "verticalGap": 3,
+        "verticalAlign": "middle",
+        "iconDelay": 200,
+        "rollOverColor": surface,
+        "messageStyleName": "rowMessage",
+        "valueStyleName": "rowValue",
+        "indexStyleName": "rowValue"
+    })
+
     // The styles that C++ items read by name. Each key is the name of the property that it sets.
     readonly property var styles: ({
-        "row": {
-            "fontSize": titleSize,
-            "paddingLeft": margin,
-            "paddingRight": margin,
-            "paddingTop": 12,
-            "paddingBottom": 12,
-            "horizontalGap": 14,
-            "verticalGap": 3,
-            "verticalAlign": "middle",
-            "iconDelay": 200,
-            "rollOverColor": surface,
-            "messageStyleName": "rowMessage",
-            "valueStyleName": "rowValue",
-            "indexStyleName": "rowValue"
-        },
+        "row": rowStyle,
+        "tweetRow": Object.assign({}, rowStyle, { "fontSize": bodySize, "verticalAlign": "top" }),
+        "rowPicture": { "size": 44 },
         "rowMessage": { "fontSize": smallSize, "color": mutedText },
         "rowValue": { "fontSize": bodySize, "color": mutedText }
     })

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "components/ItemRenderer.h"
+#include "model/Athlete.h"
+
+namespace fq {
+
+class DataBox;
+
+/// One athlete's page of live figures, always in miles. It listens to its athlete only while it shows.
+class AthleteDataRenderer : public fq::ItemRenderer {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the list control")
+    Q_PROPERTY(fq::AthletePtr athlete READ athlete WRITE setAthlete NOTIFY athleteChanged)
+
+public:
+    /// Bubbles up to the data tab.
+    static constexpr EventType<AthleteEvent> ETA_REQUESTED{"etaRequested"};
+
+    RowPtr data() const override { return _athlete; }
+    void setData(const RowPtr& data) override { setAthlete(std::dynamic_pointer_cast<Athlete>(data)); }
+    QString accessibleName() const override;
+
+    AthletePtr athlete() const { return _athlete; }
+    void setAthlete(const AthletePtr& athlete);
+
+    void updateData();
+    /// The four times and nothing else.
+    void updateTimeData();
+    /// Dims the figures that the athlete is not working on.
+    void setAlphaForState(int state);
+
+    Q_INVOKABLE void etaClickHandler();
+
+signals:
+    void athleteChanged();
+
+protected:
+    void createChildren() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    DataBox& box(const QString& name) const { return *_boxes[name]; }
+
+    AthletePtr _athlete;
+    Subscriptions _updates;
+    QHash<QString, DataBox*> _boxes; ///< Those of the layout, by name.
+};
+
+} // namespace fq

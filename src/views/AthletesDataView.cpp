@@ -1,0 +1,146 @@
+#include "views/AthletesDataView.h"
+
+#include "platform/Numbers.h"
+#include "utilities/general/Conversions.h"
+#include "utilities/general/StringUtils.h"
+#include "views/AlertView.h"
+#include "views/AthleteDataRenderer.h"
+
+namespace fq {
+namespace {
+
+/// How close to the course the user has to stand, in miles.
+constexpr double SnapTolerance = Conversions::feetToMiles(200);
+
+} // namespace
+
+AthletesDataView::AthletesDataView()
+{
+    setItemRenderer(classOf<AthleteDataRenderer>());
+    setListLayout(horizontalLayout);
+    scrollSnappingMode = "leadingEdge";
+    comingSoonMessage = "Select an athlete in Athletes!";
+    setTitle("FERNAQUIL");
+    setLeftButtonTitle("races");
+}
+
+void AthletesDataView::setStagey(const StagePtr& stage)
+{
+    if (stage == stagey())
+        return;
+    // A question about one race's athlete must not be answered from another race's course.
+    closeMenu();
+    _geo = nullptr;
+    _waitingForAthlete = nullptr;
+    StageListView::setStagey(stage);
+    setDataProvider(stage ? stage->athletes : nullptr);
+}
+
+void AthletesDataView::creationCompleteHandler()
+{
+    StageListView::creationCompleteHandler();
+    subscriptions() << ITodaysStageClientUtils::useTodaysStage(*this)
+                    << addEventListener(AthleteDataRenderer::ETA_REQUESTED,
+                                        [this](const AthleteEvent& event) { etaRequested(event); });
+}
+
+void AthletesDataView::etaRequested(const AthleteEvent& event)
+{
+    _waitingForAthlete = event.athlete;
+    if (!stagey() || !event.athlete || !(event.athlete->location()->distance > 0)) {
+        AlertView::showMessage("Sorry, your athlete's GPS hasn't reported in yet!", *this);
+        return;
+    }
+    const bool transitionAhead =
+        stagey()->type == Stagey::Type_Triathlon && event.athlete->state == Athlete::State_BIKE;
+    _menuView = makeItem<MenuView>(*this);
+    _menuView->addTitle("Calculate ETA");
+    _myLocationIndex = Geolocation::instance().isSupported() ? _menuView->addItem("To My Location") : -1;
+    _transitionIndex = transitionAhead ? _menuView->addItem("To Transition") : -1;
+    _finishIndex = _menuView->addItem("To Finish Line");
+    _menuView->addItem("Cancel");
+    _menuClicks = _menuView->addEventListener(MenuView::Clicked, [this] { menuItemSelected(); });
+    _menuView->show(*this);
+}
+
+void AthletesDataView::showAlertForAthleteToPoint(const Athlete& athlete, const CoursePoint& point,
+                                                  const QString& placeWords, const QString& verb)
+{
+    const Course& course = stagey()->course;
+    const double covered = athlete.location()->distance;
+    // The model knows the hills, and the athlete's time so far tells how they compare with the model.
+    const double paceFactor = athlete.totalTime() / course.estimatedTimeForSegmentFromTo(0, covered);
+    const double estimate = course.estimatedTimeForSegmentFromTo(covered, point.distance) * paceFactor;
+
+    const QString name = athlete.firstName().isEmpty() ? athlete.fullName().trimmed() : athlete.firstName();
+    const QString distance = StringUtils::formatDistance(std::max(0.0, point.distance - covered), true, true);
+    AlertView::showMessage(QStringLiteral("%1 is %2 %3 and should %4 %5.")
+                               .arg(name, distance, placeWords, verb, createTimeString(estimate)),
+                           *this);
+}
+
+QString AthletesDataView::createTimeString(double ms)
+{
+    const qint64 minutes = Numbers::toInt64(Conversions::millisecondsToMinutes(ms));
+    if (minutes <= 1)
+        return "any minute";
+    QStringList parts;
+    if (minutes >= 60)
+        parts << (minutes < 120 ? "an hour" : QString::number(minutes / 60) + " hours");
+    if (minutes % 60 > 0)
+        parts << QString::number(minutes % 60) + " minutes";
+    return "in about " + parts.join(" and ");
+}
+
+void AthletesDataView::menuItemSelected()
+{
+    const int choice = _menuView->buttonIndex;
+    closeMenu();
+    const Course& course = stagey()->course;
+    if (choice == _myLocationIndex) {
+        findLocation();
+    } else if (choice == _transitionIndex) {
+        if (const SegmentPtr bike = course.getSegmentByType(CourseSegment::Type_Bike))
+            showAlertForAthleteToPoint(*_waitingForAthlete, *bike->finish, "from the transition area",
+                                       "arrive");
+    } else if (choice == _finishIndex) {
+        // Without its legs, the model could not tell a triathlon's swim from its run.
+        if (course.finish && (stagey()->type != Stagey::Type_Triathlon || !course.segments.empty()))
+            showAlertForAthleteToPoint(*_waitingForAthlete, *course.finish->location(), "from the line",
+                                       "finish");
+    }
+}
+
+void AthletesDataView::closeMenu()
+{
+    _menuClicks = {};
+    _menuView.reset();
+}
+
+void AthletesDataView::findLocation()
+{
+    _geo = Geolocation::instance().watch(
+        0, [this](const Geolocation::Fix& fix) { geolocationUpdateHandler(fix); },
+        [this] {
+            _geo = nullptr;
+            AlertView::showMessage("Your phone's GPS feature seems to be disabled.", *this);
+        });
+}
+
+void AthletesDataView::geolocationUpdateHandler(const Geolocation::Fix& fix)
+{
+    _geo = nullptr;
+    if (!_waitingForAthlete || _waitingForAthlete->location()->distance == 0)
+        return;
+    Course& course = stagey()->course;
+    const CoursePoint here(fix.longitude, fix.latitude);
+    if (const auto point =
+            course.routePointNear(here, _waitingForAthlete->location()->distance, SnapTolerance))
+        showAlertForAthleteToPoint(*_waitingForAthlete, *point, "away", "pass by");
+    else if (course.routePointNear(here, 0, SnapTolerance))
+        AlertView::showMessage("It looks like your athlete is not passing by here again today.", *this);
+    else
+        AlertView::showMessage("It looks like you are not close enough to the course to get an ETA.", *this);
+}
+
+} // namespace fq

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Geolocation.h"
+#include "views/MenuView.h"
+#include "views/base/ModelListViews.h"
+
+namespace fq {
+
+/// The data tab: a page for each followed athlete, and the answer to "when will they come by?".
+class AthletesDataView : public StageListView {
+public:
+    static constexpr auto horizontalLayout = BetterList::Layout::Horizontal;
+
+    AthletesDataView();
+
+    void setStagey(const StagePtr& stage) override;
+
+    void etaRequested(const AthleteEvent& event);
+    /// Shows "<name> is <distance> <placeWords> and should <verb> <time>."
+    void showAlertForAthleteToPoint(const Athlete& athlete, const CoursePoint& point,
+                                    const QString& placeWords, const QString& verb);
+    /// "any minute", "in about 12 minutes", "in about 2 hours and 15 minutes".
+    static QString createTimeString(double ms);
+
+protected:
+    void creationCompleteHandler() override;
+
+private:
+    void menuItemSelected();
+    void closeMenu();
+    void findLocation();
+    void geolocationUpdateHandler(const Geolocation::Fix& fix);
+
+    AthletePtr _waitingForAthlete;
+    ItemPtr<MenuView> _menuView;
+    Subscription _menuClicks;
+    int _myLocationIndex = -1;
+    int _transitionIndex = -1;
+    int _finishIndex = -1;
+    Geolocation::Watch _geo; ///< Set while a fix is awaited.
+};
+
+} // namespace fq

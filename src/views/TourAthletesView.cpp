@@ -1,0 +1,48 @@
+#include "views/TourAthletesView.h"
+
+#include "model/Tour.h"
+#include "renderers/ModelRenderers.h"
+
+namespace fq {
+
+TourAthletesView::TourAthletesView()
+{
+    setTitle("FERNAQUIL");
+    setLeftButtonTitle("races");
+    filterPrompt = "Select 1-5 athletes";
+    comingSoonMessage = "Loading Athletes...";
+    busyWhileEmpty = true;
+    allowMultipleSelection = true;
+    setFilterFields({"fullName"});
+    setItemRenderer(classOf<AthleteItemRenderer>());
+    subscriptions() << addEventListener(SelectedItemChanged, [this] { storeTap(); });
+}
+
+void TourAthletesView::setTour(const TourPtr& tour)
+{
+    TourListView::setTour(tour);
+    setDataProvider(tour ? tour->athletes : nullptr);
+    _athleteChanges = {};
+    if (!tour)
+        return;
+    _athleteChanges = tour->athletes->addEventListener(AbstractList::Changed, [this] { selectFavorites(); });
+    selectFavorites();
+}
+
+void TourAthletesView::selectFavorites()
+{
+    std::vector<RowPtr> favorites;
+    std::ranges::copy_if(*tour()->athletes, std::back_inserter(favorites), &Athlete::favorite);
+    if (list())
+        list()->setSelectedItems(std::move(favorites));
+}
+
+void TourAthletesView::storeTap()
+{
+    // Only the tapped athlete's flag is written: a namesake shares it, and would write the old value back.
+    if (const auto athlete = std::dynamic_pointer_cast<Athlete>(selectedItem()))
+        athlete->setFavorite(list()->isSelected(athlete));
+    selectFavorites();
+}
+
+} // namespace fq
