@@ -22,3 +22,14 @@ on_virtual_screen() {
     env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking \
         xvfb-run --auto-servernum --server-args='-screen 0 1600x1200x24 -noreset' "$@"
 }
+
+# start_race_server FOLDER [OPTION...]: starts the race server that lies in that folder, sets server_url once
+# it listens, and stops it when the script ends.
+start_race_server() {
+    local folder=$1 line
+    shift
+    coproc RACE_SERVER { exec "$folder/race-server" "$@"; }
+    trap "kill $RACE_SERVER_PID 2>/dev/null || true" EXIT
+    read -r line <&"${RACE_SERVER[0]}"
+    server_url=${line##* }
+}

@@ -1,6 +1,8 @@
 #include "platform/Folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace fq {
@@ -39,6 +41,20 @@ Folders::Folders(const QString& install, const QString& storage)
     : _install(QDir(install).absolutePath()), _storage(QDir(storage).absolutePath())
 {
     QDir().mkpath(_storage);
+}
+
+QString Folders::defaultInstall()
+{
+#ifdef Q_OS_ANDROID
+    return "assets:/install";
+#else
+    return QCoreApplication::applicationDirPath() + "/../share/fernaquil";
+#endif
+}
+
+QString Folders::defaultStorage()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 bool Folders::storageAvailable() const

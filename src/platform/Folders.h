@@ -19,6 +19,10 @@ public:
     /// Makes the storage folder when it is missing.
     Folders(const QString& install, const QString& storage);
 
+    /// Where this platform keeps them. Both need the application object.
+    static QString defaultInstall();
+    static QString defaultStorage();
+
     const QString& install() const { return _install; }
     const QString& storage() const { return _storage; }
     bool storageAvailable() const;
