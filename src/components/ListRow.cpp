@@ -57,7 +57,7 @@ void ListRow::handData()
     _renderer->setVisible(!_pooled);
     if (const RowPtr data = _pooled ? nullptr : row(); data != _renderer->data())
         _renderer->setData(data);
-    assign(this, _accessibleName, _renderer->accessibleName(), &ListRow::shownChanged);
+    assign(this, _accessibleName, _pooled ? QString() : _renderer->accessibleName(), &ListRow::shownChanged);
     handState();
 }
 

@@ -10,7 +10,7 @@ namespace fq {
 Picture::Picture(QQuickItem* parent) : EventItem(parent)
 {
     setFlag(ItemHasContents);
-    connect(this, &Picture::lookChanged, this, &Picture::polish);
+    connect(this, &Picture::lookChanged, this, &Picture::invalidate);
 }
 
 void Picture::setSource(const QString& source)
@@ -40,19 +40,21 @@ void Picture::geometryChange(const QRectF& now, const QRectF& before)
 {
     EventItem::geometryChange(now, before);
     if (now.size() != before.size())
-        polish();
+        invalidate();
 }
 
 void Picture::itemChange(ItemChange change, const ItemChangeData& value)
 {
     EventItem::itemChange(change, value);
-    if (change == ItemDevicePixelRatioHasChanged || change == ItemVisibleHasChanged)
+    if (change == ItemDevicePixelRatioHasChanged)
+        invalidate();
+    else if (change == ItemVisibleHasChanged && _stale)
         polish();
 }
 
 void Picture::updatePolish()
 {
-    if (!isVisible())
+    if (!isVisible() || !std::exchange(_stale, false))
         return;
     const QSize pixels = (paintedRect().size() * window()->effectiveDevicePixelRatio()).toSize();
     if (!_fetched)
@@ -81,11 +83,17 @@ QSGNode* Picture::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
     return node;
 }
 
+void Picture::invalidate()
+{
+    _stale = true;
+    polish();
+}
+
 void Picture::setNaturalSize(QSize size)
 {
     _naturalSize = size.expandedTo({0, 0});
     setImplicitSize(_naturalSize.width(), _naturalSize.height());
-    polish();
+    invalidate();
     emit readyChanged();
     if (isReady())
         dispatchEvent(Ready);

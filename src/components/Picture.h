@@ -46,6 +46,7 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
+    void invalidate();
     void setNaturalSize(QSize size);
     QRectF paintedRect() const;
 
@@ -55,6 +56,7 @@ private:
     QSize _naturalSize{0, 0};
     std::shared_ptr<FetchedPicture> _fetched;
     Subscription _loading;
+    bool _stale = false; ///< `_image` has to be made anew, as soon as the item is visible.
     QImage _image;
     qint64 _uploaded = 0; ///< The cache key of the image that the texture holds.
 };

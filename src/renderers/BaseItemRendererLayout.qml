@@ -54,7 +54,7 @@ Rectangle {
 
         x: icon.x + root.roomFor(icon)
         y: root.topFor(height)
-        width: text ? implicitWidth + 5 : 0
+        rightPadding: text ? 5 : 0
         text: root.view.indexText
         opacity: root.view.textOpacity
         color: root.highlighted ? Theme.textOnAccent : root.indexStyle.color ?? Theme.text

@@ -3,6 +3,7 @@
 #include "model/Sovrell.h"
 
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
@@ -19,6 +20,16 @@ void collectVisible(QQuickItem& item, const QRectF& view, std::vector<QQuickItem
         items.push_back(&item);
     for (QQuickItem* child : item.childItems())
         collectVisible(*child, item.clip() ? view & rect : view, items);
+}
+
+void layOut(QQuickItem& item)
+{
+    const QList<QQuickItem*> children = item.childItems();
+    for (const QPointer<QQuickItem>& child : QList<QPointer<QQuickItem>>(children.begin(), children.end())) {
+        if (child && child->isVisible())
+            layOut(*child);
+    }
+    item.ensurePolished();
 }
 
 QString accessibleName(QQuickItem* item)
@@ -45,16 +56,9 @@ void ScreenWorld::settle()
     ServedWorld::settle();
     if (!_window)
         return;
-    // A new item may need laying out in its turn.
-    for (std::size_t laidOut = 0; laidOut != itemsOnScreen().size();) {
-        const std::vector<QQuickItem*> items = itemsOnScreen();
-        laidOut = items.size();
-        for (const QPointer<QQuickItem>& item :
-             std::vector<QPointer<QQuickItem>>(items.rbegin(), items.rend())) {
-            if (item)
-                item->ensurePolished();
-        }
-    }
+    // Twice, since an item that has been laid out may make others or change their sizes.
+    layOut(*_window->contentItem());
+    layOut(*_window->contentItem());
 }
 
 QQuickWindow& ScreenWorld::window()
@@ -163,6 +167,26 @@ QImage ScreenWorld::screenshot()
 {
     settle();
     return window().grabWindow();
+}
+
+int ScreenWorld::framesDrawnBy(const std::function<void()>& action)
+{
+    // Qt's animations run in real time. The pause is longer than a step of the slowest of them.
+    constexpr int Pause = 300;
+    constexpr int EndlessAfter = 20;
+    QSignalSpy frames(&window(), &QQuickWindow::afterAnimating);
+    const auto comeToRest = [&] {
+        qsizetype seen = -1;
+        for (int pauses = 0; seen != frames.size() && pauses < EndlessAfter; ++pauses) {
+            seen = frames.size();
+            QTest::qWait(Pause);
+        }
+    };
+    comeToRest();
+    frames.clear();
+    action();
+    comeToRest();
+    return static_cast<int>(frames.size());
 }
 
 BaseView& ScreenWorld::showScreen(ScreenClass screenClass)

@@ -50,6 +50,8 @@ public:
     void type(const QString& text);
     void press(Qt::Key key);
     QImage screenshot();
+    /// Lets the window come to rest, runs the action, and counts the frames that follow.
+    int framesDrawnBy(const std::function<void()>& action);
 
     FakeGeolocation geolocation;
 

@@ -1,0 +1,157 @@
+#include "model/Sovrell.h"
+#include "platform/DeviceStore.h"
+#include "support/Fixture.h"
+#include "support/screen/AppWorld.h"
+#include "views/base/ListView.h"
+
+#include <QAccessible>
+
+namespace fq::test {
+namespace {
+
+using testing::ElementsAre;
+
+class AthletePickerTest : public Fixture<AppWorld> {
+protected:
+    void serveAthletes(const QStringList& names)
+    {
+        QString xml = "<riders>";
+        for (int i = 0; i < names.size(); ++i)
+            xml += QString("<rider><imei>%1</imei><name>%2</name></rider>")
+                       .arg(i + 1)
+                       .arg(names[i].toHtmlEscaped());
+        server.answer("/races/1/xml/live/athletes.xml", (xml + "</riders>").toUtf8());
+    }
+
+    QStringList followed()
+    {
+        QStringList names;
+        for (const AthletePtr& athlete : *app().tour()->todaysStage()->athletes)
+            names << athlete->name();
+        return names;
+    }
+
+    QQuickItem* row(const QString& name)
+    {
+        QQuickItem* item = find(name);
+        while (item && !item->inherits("QQuickAbstractButton"))
+            item = item->parentItem();
+        return item;
+    }
+
+    bool isTicked(const QString& name)
+    {
+        return QAccessible::queryAccessibleInterface(row(name))->state().checked;
+    }
+    ListView& picker() { return static_cast<ListView&>(*app().ridersView->activeView()); }
+};
+
+TEST_F(AthletePickerTest, FavouritesSurviveTheSearchAndARestart)
+{
+    serveAthletes({"ÖBERG Åsa", "SMITH Anna", "VAN DER BERG Jan", "SMALL Bo"});
+    openRace(Triathlon);
+    tap("Anna Smith");
+    tap("Bo Small");
+    tap("Search");
+    type("öb");
+    EXPECT_FALSE(shows("Anna Smith"));
+    tap("Åsa Öberg");
+    press(Qt::Key_Return);
+    EXPECT_FALSE(find("searchText")->hasActiveFocus());
+    tap("Clear");
+    tap("Bo Small");
+    EXPECT_THAT(followed(), ElementsAre("SMITH Anna", "ÖBERG Åsa"));
+
+    openRace(Triathlon);
+
+    EXPECT_THAT(followed(), ElementsAre("ÖBERG Åsa", "SMITH Anna"));
+    EXPECT_TRUE(isTicked("Anna Smith"));
+    EXPECT_FALSE(isTicked("Bo Small"));
+    EXPECT_EQ(DeviceStore::named("PelomaraFavorites").value("SMALL Bo"), "false");
+}
+
+TEST_F(AthletePickerTest, TheStoredFlagFollowsATapOnEitherOfTwoNamesakes)
+{
+    serveAthletes({"LEE Kim", "LEE Kim"});
+    openRace(Triathlon);
+    picker().list()->rowClicked(0);
+    EXPECT_EQ(DeviceStore::named("PelomaraFavorites").value("LEE Kim"), "true");
+    EXPECT_EQ(followed().size(), 2);
+    picker().list()->rowClicked(1);
+    EXPECT_EQ(DeviceStore::named("PelomaraFavorites").value("LEE Kim"), "false");
+    EXPECT_TRUE(followed().isEmpty());
+    EXPECT_TRUE(picker().selectedItems().empty());
+}
+
+TEST_F(AthletePickerTest, APollThatAddsAthletesKeepsThePlaceAndTheSearch)
+{
+    QStringList names;
+    for (int i = 1000; i < 3000; ++i)
+        names << QString("%1 Max%2").arg(i % 2 ? "ODD" : "EVEN").arg(i);
+    serveAthletes(names);
+    openRace(Triathlon);
+    tap("Search");
+    type("odd");
+    drag({200, 700}, {200, 200});
+    const double place = row("Max1025 Odd")->mapToScene({}).y();
+    EXPECT_FALSE(shows("Max1001 Odd"));
+
+    serveAthletes(names << "ODD Abe"
+                        << "ODD Al"
+                        << "EVEN Amy"
+                        << "ODD Zoe");
+    advance(60000);
+
+    EXPECT_EQ(picker().list()->count(), 1003);
+    ASSERT_TRUE(row("Max1025 Odd"));
+    EXPECT_EQ(row("Max1025 Odd")->mapToScene({}).y(), place);
+    EXPECT_LT(find("rows")->childItems()[0]->childItems().size(), 40) << "Only the rows in view exist";
+    tap("Clear");
+    EXPECT_TRUE(shows("Abe Odd"));
+}
+
+TEST_F(AthletePickerTest, OddNamesShowAsPlainTextAndStayInsideTheWindow)
+{
+    const QString markup = "<img src='" + server.url() + "/spy.png'><b>x</b>";
+    serveAthletes({"A " + markup, "B " + QString(200, 'w')});
+    openRace(Triathlon);
+    resize(320, 480);
+    const auto expectInside = [&](const AthletePtr& athlete) {
+        const QQuickItem* text = find(athlete->fullName());
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText);
+        EXPECT_LE(text->mapToScene({text->property("contentWidth").toDouble(), 0}).x(), 320);
+        EXPECT_EQ(text->property("lineCount").toInt(), 1);
+    };
+
+    for (const AthletePtr& athlete : *app().tour()->athletes) {
+        tap("Athletes");
+        expectInside(athlete);
+        tap(athlete->fullName());
+        tap("Data");
+        expectInside(athlete);
+        athlete->setFavorite(false);
+    }
+    EXPECT_EQ(server.requestCount("/spy.png"), 0);
+}
+
+TEST_F(AthletePickerTest, SaysThatItIsLoadingAndThenDrawsNothingWhileNothingChanges)
+{
+    server.fail("/races/1/xml/live/athletes.xml");
+    openRace(Triathlon);
+    EXPECT_TRUE(shows("Loading Athletes..."));
+    EXPECT_TRUE(shows("busyIndicator"));
+    server.restoreAll();
+    advance(60000);
+    EXPECT_FALSE(shows("Loading Athletes..."));
+
+    entrant(0)->setFavorite(true);
+    entrant(2)->setFavorite(true);
+    tap("Data");
+    EXPECT_TRUE(shows("activityView"));
+    tap("Athletes");
+    EXPECT_EQ(framesDrawnBy([&] { advance(10000); }), 0);
+}
+
+} // namespace
+} // namespace fq::test
