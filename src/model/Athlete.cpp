@@ -57,7 +57,9 @@ void Athlete::setName(const QString& rawName)
     _lastName.clear();
     for (const QStringView word : QStringView(_name).tokenize(u' ')) {
         QString& part = _firstName.isEmpty() && StringUtils::isUpperCase(word) ? _lastName : _firstName;
-        part = StringUtils::appendIfNeeded(part, StringUtils::toMixed(word), QStringLiteral(" "));
+        if (!part.isEmpty())
+            part += u' ';
+        part += StringUtils::toMixed(word);
     }
     _fullName = _firstName + u' ' + _lastName;
 }

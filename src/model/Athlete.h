@@ -29,6 +29,8 @@ public:
 
     static constexpr int Position_START = 0;
     static constexpr int Position_DNF = 666;
+    /// Sorting reads a bib at every comparison, so the feeds take no longer ones.
+    static constexpr int MaxBibLength = 32;
     /// Times are kept as whole multiples of this, so that they change in step with the race clock.
     static constexpr double TimeStep = 5000;
 

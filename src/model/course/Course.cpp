@@ -46,7 +46,6 @@ void Course::addMarker(const MarkerPtr& marker)
         markers->append(marker);
         return;
     }
-    // A bisection, so that a file with very many markers does not take quadratic time.
     const double distance = marker->location()->distance;
     const auto follower = std::ranges::partition_point(*markers, [&](const MarkerPtr& other) {
         return other->type != CourseMarker::Finish && !(other->location()->distance > distance);
@@ -83,9 +82,11 @@ void Course::setRoute(RoutePtr points)
         dispatchEvent(CourseEvent(RouteUnloaded, *this));
         return;
     }
+    // A marker given by its distance alone takes its place from the route. Those that the route adds are
+    // left alone: they stand on its very points, and writing to them would change the route.
+    const auto given = markers->items();
     updateRoute();
-    // A marker given by its distance alone takes its place from the route.
-    for (const MarkerPtr& marker : *markers) {
+    for (const MarkerPtr& marker : given) {
         CoursePoint& place = *marker->location();
         if (place.elevation == 0 || place.latitude == 0 || place.longitude == 0)
             coursePointAtDistanceUsingPoint(place.distance, place);

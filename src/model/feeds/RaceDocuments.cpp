@@ -12,6 +12,20 @@ namespace {
 
 using namespace XmlUtil;
 
+// Far beyond any real race. An empty element costs a hundred times its size in the model, and legs and
+// markers are worked through in pairs, so a document could otherwise exhaust the device.
+constexpr std::ptrdiff_t MaxStages = 100;
+constexpr std::ptrdiff_t MaxLegs = 100;
+constexpr std::ptrdiff_t MaxMarkersOfAKind = 1000;
+constexpr std::ptrdiff_t MaxTeams = 10'000;
+constexpr std::ptrdiff_t MaxRiders = 100'000;
+
+std::vector<XmlElement> atMost(std::ptrdiff_t limit, std::vector<XmlElement> elements)
+{
+    elements.erase(elements.begin() + std::min(limit, std::ssize(elements)), elements.end());
+    return elements;
+}
+
 /// The child of that name, unless there are several.
 std::optional<XmlElement> onlyChild(const XmlElement& element, QStringView name)
 {
@@ -50,7 +64,7 @@ void readMarkers(const XmlElement& element, QStringView container, const QString
     if (!markers)
         return;
     int position = 0;
-    for (const XmlElement& marker : markers->children()) {
+    for (const XmlElement& marker : atMost(MaxMarkersOfAKind, markers->children())) {
         const QString name = getChildString(marker, u"name");
         const QString numbered = StringUtils::toMixed(type) + " #" + QString::number(position++);
         readMarker(marker, type, name.isEmpty() ? numbered : name, course);
@@ -101,7 +115,7 @@ AthletePtr readRider(const XmlElement& element, const TeamPtr& team)
 {
     auto athlete = std::make_shared<Athlete>();
     athlete->setName(getAttributeString(element, u"name"));
-    athlete->bib = getAttributeString(element, u"bib");
+    athlete->bib = getAttributeString(element, u"bib").left(Athlete::MaxBibLength);
     athlete->teamCode = getAttributeString(element, u"team");
     athlete->setNationalityCode(getAttributeString(element, u"nationalityCode"));
     athlete->team = team;
@@ -125,7 +139,7 @@ TourPtr readHeading(const XmlElement& element, const QString& defaultType)
 TourPtr readRace(const XmlElement& root)
 {
     TourPtr tour = readHeading(root, {});
-    for (const XmlElement& stage : getDescendants(root, {u"stages", u"stage"}))
+    for (const XmlElement& stage : atMost(MaxStages, getDescendants(root, {u"stages", u"stage"})))
         tour->stages->append(readStage(stage, tour));
     tour->leaderJerseyTitle = getChildString(root, u"leaderJerseyTitle");
     tour->sprintJerseyTitle = getChildString(root, u"sprintJerseyTitle");
@@ -139,7 +153,7 @@ TourPtr readRace(const XmlElement& root)
 
 void readTeams(const XmlElement& root, Tour& tour)
 {
-    for (const XmlElement& element : root.children(u"team")) {
+    for (const XmlElement& element : atMost(MaxTeams, root.children(u"team"))) {
         const auto team = std::make_shared<Team>();
         team->name = getAttributeString(element, u"name");
         team->code = getAttributeString(element, u"code");
@@ -147,7 +161,8 @@ void readTeams(const XmlElement& root, Tour& tour)
         team->bike = getAttributeString(element, u"bike");
         team->components = getAttributeString(element, u"components");
         team->wheels = getAttributeString(element, u"wheels");
-        for (const XmlElement& rider : getDescendants(element, {u"riders", u"rider"}))
+        const auto riders = getDescendants(element, {u"riders", u"rider"});
+        for (const XmlElement& rider : atMost(MaxRiders - tour.athletes->size(), riders))
             team->athletes->append(readRider(rider, team));
         tour.teams->append(team);
         tour.athletes->appendAll(team->athletes->items());
@@ -157,7 +172,7 @@ void readTeams(const XmlElement& root, Tour& tour)
 void readRoutes(const XmlElement& element, Course& course)
 {
     std::vector<SegmentPtr> legs;
-    for (const XmlElement& route : element.children(u"route")) {
+    for (const XmlElement& route : atMost(MaxLegs, element.children(u"route"))) {
         const auto points = std::make_shared<Route>();
         for (const QStringView token : coordinatesOf(route).tokenize(u' ')) {
             if (PointPtr point = readPoint(token))

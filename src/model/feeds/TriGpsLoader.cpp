@@ -23,7 +23,8 @@ QStringView deviceId(const XmlElement& rider)
 {
     const auto element = rider.child(u"imei");
     const QStringView id = element ? element->text().trimmed() : QStringView();
-    return std::ranges::all_of(id, [](QChar c) { return c >= u'0' && c <= u'9'; }) ? id : QStringView();
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return id.size() <= Athlete::MaxBibLength && std::ranges::all_of(id, isDigit) ? id : QStringView();
 }
 
 /// None for a rider without a name.

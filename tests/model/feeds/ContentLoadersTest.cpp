@@ -1,0 +1,150 @@
+#include "model/RaceFixture.h"
+
+namespace fq::test {
+namespace {
+
+using ContentLoadersTest = RaceFixture;
+
+QString playsXml(int first, int last)
+{
+    QString xml;
+    for (int id = first; id <= last; ++id)
+        xml += tag("play",
+                   tag("id", id) + tag("timestamp", id * 1000) + tag("title", "Go") + tag("comment", "Off"));
+    return tag("plays", xml + tag("play") + tag("play", tag("id", "x")));
+}
+
+TEST_F(ContentLoadersTest, FollowsTheNumberedPlaysUntilOneBringsNothing)
+{
+    serve("plays/stage1plays.xml", playsXml(1, 2));
+    serve("plays/stage1plays_0003.xml", playsXml(3, 3));
+    loadRace();
+    const auto plays = stage()->plays();
+    EXPECT_THAT(each(*plays, &Play::play_id), ElementsAre(3, 2, 1));
+    const Play& play = *plays->at(0);
+    EXPECT_EQ(std::tuple(play.date.toMSecsSinceEpoch(), play.title, play.comment),
+              std::tuple(3000, "Go", "Off"));
+
+    // 18 seconds, then a fifth longer each time, up to two minutes.
+    EXPECT_THAT(fetchTimes("plays/stage1plays_0004.xml", 70), ElementsAre(18, 40, 66));
+    advance(800 * Second);
+    const auto late = fetchTimes("plays/stage1plays_0004.xml", 240);
+    ASSERT_EQ(late.size(), 2);
+    EXPECT_EQ(late[1] - late[0], 120);
+    EXPECT_EQ(fetches("plays/stage1plays.xml"), 2);
+
+    serve("plays/stage1plays_0004.xml", playsXml(1, 3));
+    advance(2 * Minute);
+    EXPECT_THAT(fetchTimes("plays/stage1plays_0004.xml", 240), IsEmpty());
+    EXPECT_EQ(fetches("plays/stage1plays_0005.xml"), 0);
+
+    serve("plays/stage1plays.xml", playsXml(1, 4));
+    EXPECT_THAT(fetchTimes("plays/stage1plays.xml", 331), ElementsAre(330));
+    EXPECT_EQ(fetches("plays/stage1plays_0005.xml"), 1);
+}
+
+TEST_F(ContentLoadersTest, PlaysOfAnotherDayAreFetchedUntilTheyComeAndAnewForEachUse)
+{
+    const QString file = "plays/stage2plays.xml";
+    loadRace(stageXml(1) + stageXml(2));
+    const auto plays = stage(1)->acquirePlays();
+    EXPECT_THAT(fetchTimes(file, 30), ElementsAre(15, 30));
+    serve(file, playsXml(1, 2));
+    EXPECT_THAT(fetchTimes(file, 1000), ElementsAre(15));
+    EXPECT_THAT(each(*plays, &Play::play_id), ElementsAre(1, 2));
+
+    stage(1)->releasePlays();
+    EXPECT_THAT(fetchTimes("plays/stage2plays_0003.xml", 240), IsEmpty());
+    stage(1)->acquirePlays();
+    EXPECT_THAT(fetchTimes("plays/stage2plays_0003.xml", 18), ElementsAre(1, 18));
+}
+
+TEST_F(ContentLoadersTest, EachFeedPollsAtItsOwnPaceFromItsFirstReadToItsUnload)
+{
+    const struct {
+        const char *file, *setting;
+        std::function<void()> read, unload;
+    } feeds[] = {
+        {"plays/stage2plays.xml", "PLAYS", [] { stage(1)->plays(); }, [] { stage(1)->unloadPlays(); }},
+        {"photos/stage2photos.xml", "PHOTOS", [] { stage(1)->acquirePhotos(); },
+         [] { stage(1)->releasePhotos(); }},
+        {"videos/stage2videos.xml", "VIDEOS", [] { stage(1)->acquireVideos(); },
+         [] { stage(1)->releaseVideos(); }},
+        {"results/stage2results.xml", "RESULTS", [] { stage(1)->results(); },
+         [] { stage(1)->unloadResults(); }},
+        {"results/standings.xml", "STANDINGS", [] { race()->standings(); },
+         [] { race()->unloadStandings(); }},
+        {"tweets/tweets.xml", "TWITTER", [] { race()->acquireTweets(); }, [] { race()->releaseTweets(); }},
+    };
+    for (const auto& [file, setting, read, unload] : feeds) {
+        SCOPED_TRACE(file);
+        serve(file, "<empty/>");
+        loadRace(stageXml(1) + stageXml(2), tag(QString(setting) + "_DELAY", 7) + tag("PLAYS_INDEX_URL"));
+        EXPECT_EQ(fetches(file), 0);
+        read();
+        EXPECT_EQ(fetches(file), 1);
+        EXPECT_THAT(fetchTimes(file, 15), ElementsAre(7, 14));
+        unload();
+        EXPECT_THAT(fetchTimes(file, 15), IsEmpty());
+
+        load(tag(QString(setting) + "_URL"));
+        const auto timers = clock.runningTimers();
+        read();
+        settle();
+        EXPECT_EQ(clock.runningTimers(), timers) << "a feed without a URL is off";
+    }
+}
+
+TEST_F(ContentLoadersTest, AddsOnlyNewPhotosAndVideos)
+{
+    const QString texts = tag("caption", "c") + tag("original", "o") + tag("medium", "m")
+                          + tag("thumbnail", "t") + tag("source_flv", "s");
+    serve("photos/stage1photos.xml",
+          "<a><photo/><photo id='x'/><photo id='5.5' timestamp='9'>" + texts + "</photo></a>");
+    serve("videos/stage1videos.xml", "<a><video/><video id='6' timestamp='8'>" + texts + "</video></a>");
+    loadRace();
+    const auto photos = stage()->photos();
+    const auto videos = stage()->videos();
+    settle();
+
+    events.watch(*stage(), Stagey::PhotosLoaded, Stagey::VideosLoaded);
+    serve("photos/stage1photos.xml", "<a><photo id='4'/><photo id='5'><caption>New</caption></photo></a>");
+    advance(5 * Minute);
+    EXPECT_THAT(events.take(), ElementsAre("Stage_PhotosLoaaded"));
+    ASSERT_THAT(each(*photos, &Photo::photo_id), ElementsAre(5, 4));
+    ASSERT_THAT(each(*videos, &Video::video_id), ElementsAre(6));
+    const Photo& photo = *photos->at(0);
+    const Video& video = *videos->at(0);
+    EXPECT_EQ(photo.caption + photo.original + photo.medium + photo.thumbnail, "comt");
+    EXPECT_EQ(video.caption + video.source + video.thumbnail, "cst");
+    EXPECT_EQ(photo.date.toMSecsSinceEpoch(), 9);
+}
+
+TEST_F(ContentLoadersTest, PutsNewTweetsOnTop)
+{
+    const auto status = [](const char* timestamp, const QString& more = {}) {
+        return tag("status", tag("timestamp", timestamp) + more);
+    };
+    const QString user = tag("user", tag("name", "n") + tag("handle", "h") + tag("profile_image_url", "p"));
+    serve("tweets/tweets.xml", tag("a", status("1", tag("text", "t") + user + tag("user")) + status("0")
+                                            + status("x") + status("2")));
+    loadRace();
+    events.watch(*race(), Tour::TweetsRequested, Tour::TweetsLoaded, Tour::TweetsUnloaded);
+    const auto tweets = race()->acquireTweets();
+    race()->acquireTweets();
+    advance(5 * Minute);
+    serve("tweets/tweets.xml", tag("a", status("4") + status("2") + status("3")));
+    race()->releaseTweets();
+    advance(5 * Minute);
+    ASSERT_THAT(each(*tweets, &Tweet::timestamp), ElementsAre(3, 4, 2, 1));
+    const Tweet& first = *tweets->at(3);
+    EXPECT_EQ(first.text + first.name + first.handle + first.profileImageURL, "tnhp");
+
+    race()->releaseTweets();
+    EXPECT_TRUE(tweets->isEmpty());
+    EXPECT_THAT(events.take(),
+                ElementsAre("TweetsRequested", "TweetsLoaded", "TweetsLoaded", "TweetsUnloaded"));
+}
+
+} // namespace
+} // namespace fq::test

@@ -1,0 +1,271 @@
+#include "model/RaceFixture.h"
+#include "model/feeds/RaceDocuments.h"
+
+namespace fq::test {
+namespace {
+
+using Fields = std::vector<std::pair<const char*, double>>;
+
+QString riderXml(const QString& imei, const QString& more = {})
+{
+    return tag("rider", tag("imei", imei) + more);
+}
+
+XmlPtr parse(const QString& xml)
+{
+    return XmlDocument::parse(xml.toUtf8());
+}
+
+auto near(double value)
+{
+    return DoubleNear(value, 1e-4);
+}
+
+/// Ann, with device 1, on a course of a mile's swim, ten miles' ride and three miles' run.
+class TriGpsLoaderTest : public RaceFixture {
+protected:
+    TriGpsLoaderTest()
+    {
+        const QString course = routeXml("swim", 0, 1) + routeXml("bike", 1, 11) + routeXml("run", 11, 14);
+        const QString stages = tag("stages", stageXml(1, tag("type", "triathlon") + tag("course", course)));
+        loader.setTour(RaceDocuments::readRace(parse(tag("tour", tag("id", 7) + stages))->root()));
+        loader.tour()->updateTodaysStage();
+        today = loader.tour()->todaysStage();
+        list(riderXml("1", tag("name", "ROE Ann") + tag("category", "F30")));
+        ann = loader.tour()->athletes->at(0);
+        events.watch(loader, TriGpsLoader::AthletesLoaded, TriGpsLoader::GpsLoaded);
+        events.watch(*today, Stagey::AthleteGpsLoaded);
+        events.watch(*ann, Athlete::Updated);
+    }
+
+    void list(const QString& riders)
+    {
+        loader.athletesSuccessCallbackWithData(parse(tag("r", riders))->root());
+    }
+    void deliver(const QString& riders)
+    {
+        loader.imeiSuccessCallbackWithData(parse(tag("r", riders))->root());
+    }
+
+    /// A new fix for Ann, unless the fields give its time.
+    void fix(const char* state, const Fields& fields = {})
+    {
+        QString xml = state ? tag("riderState", state) : QString();
+        for (const auto& [name, value] : fields)
+            xml += tag(name, value);
+        deliver(riderXml("01", xml + tag("timeUTC", ++fixTime)));
+    }
+
+    auto current() const
+    {
+        return std::vector{ann->currentTime, ann->currentDistance, ann->currentDistanceToGo,
+                           ann->currentAverageSpeed};
+    }
+    auto times() const { return std::vector{ann->totalTime(), ann->swimTime, ann->bikeTime, ann->runTime}; }
+    auto toGo() const
+    {
+        return std::vector{ann->swimDistanceToGo, ann->bikeDistanceToGo, ann->runDistanceToGo};
+    }
+    auto bibs() const { return each(*loader.tour()->athletes, &Athlete::bib); }
+
+    TriGpsLoader loader;
+    StagePtr today;
+    AthletePtr ann;
+    double fixTime = 100;
+};
+
+TEST_F(TriGpsLoaderTest, MakesOneAthleteOfEachNewDeviceWithAName)
+{
+    EXPECT_EQ(std::tuple(ann->imei, ann->category, ann->location()->latitude),
+              std::tuple("1", "F30", StartLatitude));
+    EXPECT_THAT(toGo(), ElementsAre(near(1), near(10), near(3)));
+
+    const QString name = tag("name", "ROE Zed");
+    list(riderXml("001", name) + riderXml("2") + tag("rider", name) + riderXml("", name)
+         + riderXml("../3", name) + riderXml("1e3", name) + riderXml("-4", name));
+    EXPECT_THAT(events.take(), IsEmpty());
+
+    list(riderXml("5") + riderXml("5", name) + riderXml("05", name) + riderXml("6", tag("name", "ROE Abe")));
+    EXPECT_THAT(bibs(), ElementsAre("6", "1", "5"));
+    EXPECT_EQ(loader.tour()->athletes->at(1), ann);
+    EXPECT_THAT(events.take(), ElementsAre("TriGpsLoader_AthletesLoaded"));
+}
+
+TEST_F(TriGpsLoaderTest, AppliesAFix)
+{
+    fix("bike", {{"startTimeUTC", 1},
+                 {"bikeStartTimeUTC", 2},
+                 {"swimTime", 30 * Minute},
+                 {"bikeTime", 15 * Minute + 900},
+                 {"totalTime", 3727999},
+                 {"distance", 5},
+                 {"speed", 21},
+                 {"longitude", 11}});
+    EXPECT_THAT(events.take(),
+                ElementsAre("athleteUpdated", "Stage_AthleteGpsLoaded", "TriGpsLoader_GpsLoaded"));
+    EXPECT_EQ(ann->prettyState(), "Bike");
+    EXPECT_THAT(times(), ElementsAre(3725000, 30 * Minute, 15 * Minute, 0));
+    EXPECT_THAT(current(), ElementsAre(15 * Minute, near(4), near(6), near(16 / 1.001)));
+    EXPECT_THAT(toGo(), ElementsAre(0, near(6), near(3)));
+    EXPECT_THAT((std::vector{ann->swimSpeed, ann->runSpeed}), ElementsAre(near(2), 0));
+    const GpsState& gps = *ann->gpsState();
+    EXPECT_THAT((std::vector{gps.distance, gps.longitude, gps.latitude, gps.speed(), gps.timeUTC()}),
+                ElementsAre(5, 11, near(latitudeAt(5)), 21, fixTime));
+}
+
+TEST_F(TriGpsLoaderTest, NeverGoesBackwards)
+{
+    fix("bike", {{"startTimeUTC", 1},
+                 {"swimTime", 20000},
+                 {"bikeTime", Hour},
+                 {"totalTime", 3730000},
+                 {"distance", 5},
+                 {"speed", 9}});
+    fix("bike", {{"startTimeUTC", 9},
+                 {"runStartTimeUTC", 8},
+                 {"swimTime", 10000},
+                 {"bikeTime", 5000},
+                 {"totalTime", 3725000},
+                 {"distance", 4},
+                 {"latitude", 50}});
+    EXPECT_THAT(times(), ElementsAre(3730000, 10000, Hour, 0));
+    EXPECT_THAT(current(), ElementsAre(Hour, near(4), near(6), near(4)));
+    EXPECT_EQ(std::tuple(ann->startTimeUTC, ann->runStartTimeUTC), std::tuple(1, 8));
+    const GpsState& gps = *ann->gpsState();
+    EXPECT_EQ(std::tuple(gps.distance, gps.latitude, gps.speed()), std::tuple(5, 50, 0));
+
+    events.take();
+    fix("run", {{"timeUTC", fixTime}, {"distance", 12}});
+    EXPECT_EQ(gps.distance, 5);
+    EXPECT_THAT(events.take(), ElementsAre("Stage_AthleteGpsLoaded", "TriGpsLoader_GpsLoaded"));
+
+    fix("finish", {{"totalTime", 3725000}, {"finishTimeUTC", 7}, {"distance", 15}});
+    EXPECT_THAT(times(), ElementsAre(3725000, 0, 0, 0));
+    EXPECT_THAT(current(), ElementsAre(Hour, near(4), near(6), near(4)));
+    EXPECT_EQ(std::tuple(gps.distance, ann->finishTimeUTC), std::tuple(15, 7));
+}
+
+TEST_F(TriGpsLoaderTest, AFixAtTheStartOnlyZeroesTheCurrentLeg)
+{
+    fix("swim", {{"swimTime", Minute}, {"distance", 0.5}});
+    events.take();
+    fix("Swim", {{"distance", 0.7}, {"totalTime", Hour}});
+    EXPECT_THAT(current(), ElementsAre(0, 0, near(1), 0));
+    EXPECT_EQ(std::tuple(ann->state, ann->totalTime(), ann->gpsState()->timeUTC()),
+              std::tuple(0, 0, fixTime - 1));
+    EXPECT_THAT(events.take(), ElementsAre("Stage_AthleteGpsLoaded", "TriGpsLoader_GpsLoaded"));
+}
+
+TEST_F(TriGpsLoaderTest, AMissingStateFollowsTheStagesType)
+{
+    for (const auto& [type, state] :
+         {std::pair{"swim", 1}, {"triathlon", 0}, {"bike", 2}, {"run", 3}, {"finish", 0}}) {
+        today->type = type;
+        fix(nullptr);
+        EXPECT_EQ(ann->state, state) << type;
+    }
+}
+
+TEST_F(TriGpsLoaderTest, FinishingAStageOfOneSportGivesThatLegTheWholeCourse)
+{
+    today->course.length = 6.2;
+    const auto finish = [&](const char* type, const Fields& more = {}) {
+        today->type = type;
+        Fields fields{{"startTimeUTC", 5}, {"totalTime", Hour}};
+        fields.insert(fields.end(), more.begin(), more.end());
+        fix("finish", fields);
+    };
+    finish("run");
+    EXPECT_THAT((std::vector{ann->runStartTimeUTC, ann->runTime, ann->runDistance, ann->runDistanceToGo,
+                             ann->runSpeed}),
+                ElementsAre(5, Hour, 6.2, 0, near(6.2)));
+    finish("bike");
+    EXPECT_THAT((std::vector{ann->bikeStartTimeUTC, ann->bikeTime, ann->bikeSpeed}),
+                ElementsAre(5, Hour, near(6.2)));
+    finish("swim", {{"distance", 0.5}});
+    EXPECT_THAT((std::vector{ann->swimTime, ann->swimDistance, ann->swimSpeed}),
+                ElementsAre(Hour, 0.5, near(0.5)));
+}
+
+TEST_F(TriGpsLoaderTest, ANumberThatIsNotFiniteCountsAsAbsent)
+{
+    for (const double bad : {Numbers::NaN, std::numeric_limits<double>::infinity()}) {
+        Fields fields;
+        for (const char* name : {"startTimeUTC", "bikeStartTimeUTC", "swimTime", "bikeTime", "totalTime",
+                                 "distance", "latitude", "longitude", "speed"})
+            fields.emplace_back(name, bad);
+        fix("bike", fields);
+        fix("run", {{"timeUTC", bad}});
+        const GpsState& gps = *ann->gpsState();
+        EXPECT_EQ(std::tuple(ann->state, gps.latitude, gps.longitude),
+                  std::tuple(2, StartLatitude, Meridian));
+        EXPECT_THAT(times(), testing::Each(0));
+        EXPECT_THAT((std::vector{ann->startTimeUTC, ann->bikeStartTimeUTC, gps.distance, gps.speed()}),
+                    testing::Each(0));
+    }
+}
+
+TEST_F(TriGpsLoaderTest, MakesAthletesOfUnknownDevicesOnlyWhenAsked)
+{
+    const QString running = tag("timeUTC", 1) + tag("riderState", "run");
+    const QString riders =
+        riderXml("3", running) + riderXml("2", tag("name", "ROE Abe") + running) + riderXml("1", running);
+    deliver(riders);
+    EXPECT_THAT(bibs(), ElementsAre("1"));
+    loader.createAthletesFromGps = true;
+    deliver(riders + riders);
+    EXPECT_THAT(bibs(), ElementsAre("1", "2"));
+    EXPECT_THAT(each(*loader.tour()->athletes, &Athlete::state), ElementsAre(3, 3));
+}
+
+TEST_F(TriGpsLoaderTest, IgnoresDocumentsWithoutRidersARouteOrAStage)
+{
+    deliver({});
+    today->course.unloadRoute();
+    fix("run");
+    loader.tour()->setTodaysStage(nullptr);
+    list(riderXml("2", tag("name", "ROE Bo")));
+    EXPECT_THAT(events.take(), IsEmpty());
+}
+
+TEST_F(TriGpsLoaderTest, FetchesAFavouriteAtOnceAndThenOnEveryTick)
+{
+    const QString file = "1/$IMEI$";
+    loader.imeiTemplate = Server + "/races/$TOUR_ID$/xml/$IMEI$/$IMEI$";
+    loader.start();
+    EXPECT_THAT(fetchTimes("live/athletes.xml", 63), ElementsAre(30, 60));
+    EXPECT_EQ(fetches(file), 0);
+    ann->setFavorite(true);
+    EXPECT_EQ(fetches(file), 1);
+    EXPECT_THAT(fetchTimes(file, 20), ElementsAre(7, 17));
+
+    loader.stop();
+    EXPECT_EQ(clock.runningTimers(), 1) << "only the stage's";
+    loader.imeiDelay = 1;
+    loader.start();
+    EXPECT_THAT(fetchTimes(file, 20), ElementsAre(10, 20));
+    ann->setFavorite(false);
+    EXPECT_THAT(fetchTimes(file, 20), IsEmpty());
+}
+
+TEST_F(TriGpsLoaderTest, GivesAFetchUpAfterTwoTicks)
+{
+    http.hold(url("live/1.xml"));
+    loader.loadGpsForImei("1");
+    advance(20 * Second - 1);
+    EXPECT_EQ(http.openRequests(), 1);
+    advance(1);
+    EXPECT_EQ(http.openRequests(), 0);
+}
+
+TEST_F(TriGpsLoaderTest, TicksAtMostFourTimesASecond)
+{
+    ann->setFavorite(true);
+    loader.imeiDelay = 0;
+    loader.start();
+    advance(Second);
+    EXPECT_EQ(fetches("live/1.xml"), 4);
+}
+
+} // namespace
+} // namespace fq::test
