@@ -1,5 +1,7 @@
 #include "platform/XmlDocument.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -7,8 +9,42 @@
 namespace fq {
 namespace {
 
-/// How many characters entities and attribute defaults may add to a document.
+/// How many characters entities may add to a document.
 constexpr qsizetype MaxExpansion = 1 << 20;
+constexpr int MaxAttributes = 1000;
+
+/// Judged by the equals signs between one "<" and the next.
+bool hasCrowdedTag(const QByteArray& bytes)
+{
+    int signs = 0;
+    qsizetype nextTag = 0;
+    for (qsizetype sign = bytes.indexOf('='); sign >= 0; sign = bytes.indexOf('=', sign + 1)) {
+        if (nextTag >= 0 && sign > nextTag) {
+            nextTag = bytes.indexOf('<', sign);
+            signs = 0;
+        }
+        if (++signs > MaxAttributes)
+            return true;
+    }
+    return false;
+}
+
+/// A parameter entity counts, as it can hide such a declaration.
+bool declaresAttributes(const QByteArray& bytes)
+{
+    static const QRegularExpression declaration(R"(<!ATTLIST|<!ENTITY\s+%)");
+    return bytes.contains("<!DOCTYPE") && QString::fromLatin1(bytes).contains(declaration);
+}
+
+/// Qt compares attributes, and their declarations, in pairs: a megabyte of them holds it up for many seconds
+/// inside a single call. So they are looked for beforehand.
+bool takesQuadraticTime(QByteArray bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes, u'<');
+    if (encoding && encoding != QStringConverter::Utf8)
+        bytes = QString(QStringDecoder(*encoding).decode(bytes)).toUtf8();
+    return hasCrowdedTag(bytes) || declaresAttributes(bytes);
+}
 
 } // namespace
 
@@ -71,7 +107,10 @@ std::vector<XmlElement> XmlElement::children(std::optional<QStringView> name) co
 
 XmlPtr XmlDocument::parse(const QByteArray& bytes)
 {
+    if (takesQuadraticTime(bytes))
+        return nullptr;
     QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false); // It would compare every tag with every namespace in force.
     // Qt bounds what one reference expands to; sharing the allowance out bounds all of them together.
     reader.setEntityExpansionLimit(
         static_cast<int>(std::clamp<qsizetype>(MaxExpansion / (bytes.count('&') + 1), 1, 4096)));

@@ -44,7 +44,9 @@ class XmlDocument {
 public:
     static constexpr int MaxDepth = 256;
 
-    /// None when the bytes are not well-formed, nest too deeply or expand far beyond their own size.
+    /// None when the bytes are not well-formed, nest too deeply, expand far beyond their own size, or have a
+    /// tag with absurdly many attributes or a DOCTYPE that declares any. Names come without their namespace
+    /// prefix.
     static std::shared_ptr<const XmlDocument> parse(const QByteArray& bytes);
 
     XmlElement root() const { return {*this, 0}; }

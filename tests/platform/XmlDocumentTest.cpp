@@ -2,6 +2,8 @@
 
 #include "support/Fixture.h"
 
+#include <QStringEncoder>
+
 namespace fq::test {
 namespace {
 
@@ -53,6 +55,28 @@ TEST(XmlDocumentTest, RefusesWhatIsMalformedTooDeepOrExpandsWithoutBound)
 
     EXPECT_TRUE(XmlDocument::parse(nested(XmlDocument::MaxDepth)));
     EXPECT_TRUE(XmlDocument::parse("<a>" + QByteArray("&lt;").repeated(600000) + "</a>"));
+}
+
+TEST(XmlDocumentTest, RefusesWhatWouldTakeQuadraticTime)
+{
+    const auto numbered = [](const QString& pattern, int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += pattern.arg(i);
+        return text;
+    };
+    const QString crowded = "<a" + numbered(" a%1='\u3C3C'", 1001) + "/>";
+    EXPECT_FALSE(XmlDocument::parse(crowded.toUtf8()));
+    EXPECT_FALSE(
+        XmlDocument::parse(QStringEncoder(QStringEncoder::Utf16, QStringEncoder::Flag::WriteBom)(crowded)));
+    EXPECT_FALSE(XmlDocument::parse("<!DOCTYPE a [<!ATTLIST b c CDATA ''>]><a/>"));
+    EXPECT_FALSE(XmlDocument::parse("<!DOCTYPE a [<!ENTITY % p '&#60;!ATTLIST b c ID #IMPLIED>'>%p;]><a/>"));
+    EXPECT_TRUE(XmlDocument::parse("<!DOCTYPE a [<!ENTITY nbsp '&#160;'>]><a>5&nbsp;%</a>"));
+
+    const XmlPtr xml =
+        XmlDocument::parse("<a>" + numbered("<n:b xmlns:n='u' n:id='%1'/>", 2000).toUtf8() + "</a>");
+    ASSERT_TRUE(xml);
+    EXPECT_EQ(xml->root().children(u"b").at(1999).attribute(u"id")->toString(), "1999");
 }
 
 TEST(XmlDocumentTest, NeverReadsAnExternalEntity)
