@@ -8,6 +8,10 @@
 namespace fq {
 namespace {
 
+/// More than anyone picks by hand. One favourite's name given to every rider would otherwise have all of
+/// them fetched on every tick.
+constexpr int MaxTracked = 1000;
+
 /// Moves the times of an athlete under way on to `now`. A time whose start is not known stays as it is.
 void advanceTimes(Athlete& athlete, double now)
 {
@@ -209,10 +213,10 @@ void Tour::trackIfFavorite(const AthletePtr& athlete)
 {
     if (!_todaysStage)
         return;
-    if (athlete->favorite())
-        _todaysStage->addAthlete(athlete);
-    else
+    if (!athlete->favorite())
         _todaysStage->removeAthlete(athlete);
+    else if (_todaysStage->athletes->size() < MaxTracked)
+        _todaysStage->addAthlete(athlete);
 }
 
 void Tour::tick()

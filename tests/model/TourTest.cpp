@@ -123,6 +123,12 @@ TEST_F(TourTest, TracksFavouritesAndTheirNamesakes)
     EXPECT_THAT(stage->athletes->items(), ElementsAre(bo, otherBo));
     otherBo->setFavorite(false);
     EXPECT_THAT(stage->athletes->items(), IsEmpty());
+
+    std::vector<AthletePtr> crowd(1500);
+    std::ranges::generate(crowd, [] { return makeAthlete("ROE Bo"); });
+    tour->athletesLoaded(crowd);
+    bo->setFavorite(true);
+    EXPECT_EQ(stage->athletes->size(), 1000);
 }
 
 TEST_F(TourTest, TheClockAdvancesTheRunningLegAndLeavesTimesWithoutAStart)
