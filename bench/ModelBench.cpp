@@ -1,0 +1,209 @@
+#include "BigRace.h"
+#include "Targets.h"
+
+#include "model/feeds/RaceDocuments.h"
+#include "model/feeds/TriGpsLoader.h"
+
+#include <QXmlStreamReader>
+
+#include <malloc.h>
+
+namespace fq::bench {
+namespace {
+
+using benchmark::State;
+using demo::RaceSite;
+using test::ManualClock;
+
+constexpr double QuarterFrame = 4;
+
+const Targets targets{
+    {.work = "race document, against a bare read",
+     .figure = "raceDocument",
+     .atMost = 3,
+     .times = "bareRead/race"},
+    {.work = "first athletes poll, against a bare read",
+     .figure = "firstPoll/single",
+     .atMost = 4,
+     .times = "bareRead/athletes"},
+    {.work = "first poll of twice the athletes",
+     .figure = "firstPoll/double",
+     .atMost = 2.3,
+     .times = "firstPoll/single"},
+    {.work = "unchanged poll, against a bare read",
+     .figure = "unchangedPoll",
+     .atMost = 2,
+     .times = "bareRead/athletes"},
+    {.work = "a clock tick", .figure = "clockTick", .atMost = QuarterFrame},
+    {.work = "50 fixes applied", .figure = "fixes", .atMost = QuarterFrame},
+    {.work = "snapping and one estimate", .figure = "estimate", .atMost = QuarterFrame},
+};
+
+QByteArray document(const QString& file, double now = ManualClock::Start, const RaceSite& site = bigSite())
+{
+    return site.get("/races/1/xml/" + file, now).value().body;
+}
+
+const QByteArray& raceBytes()
+{
+    static const QByteArray bytes = document("tour.xml");
+    return bytes;
+}
+
+const QByteArray& athletesBytes()
+{
+    static const QByteArray bytes = document("live/athletes.xml");
+    return bytes;
+}
+
+const QByteArray& twiceTheAthletesBytes()
+{
+    static const QByteArray bytes =
+        document("live/athletes.xml", ManualClock::Start,
+                 RaceSite({2 * BigRace.athletes, BigRace.routePoints}, ManualClock::Start, {}));
+    return bytes;
+}
+
+TourPtr readRace()
+{
+    TourPtr race = RaceDocuments::readRace(XmlDocument::parse(raceBytes())->root());
+    race->tourLoaded();
+    return race;
+}
+
+/// Untimed work before an iteration. Free memory then goes back to the system, so that work and bare read
+/// alike pay for fresh pages, and neither gains or loses by what earlier iterations left in the heap.
+void startOver(
+    State& state, const std::function<void()>& work = [] {})
+{
+    state.PauseTiming();
+    work();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
+/// The big triathlon under way, with a live feed whose documents are handed to it.
+struct LiveRace : test::World {
+    LiveRace()
+    {
+        const auto& entrants = bigSite().entrants(RaceSite::Triathlon);
+        for (int i = 0; i < Followed; ++i) {
+            Athlete athlete;
+            athlete.setName(entrants[i].name);
+            athlete.setFavorite(true);
+        }
+        reload();
+    }
+
+    void reload()
+    {
+        feed.setTour(readRace());
+        feed.tour()->updateTodaysStage();
+    }
+
+    void poll(const QByteArray& bytes = athletesBytes())
+    {
+        feed.athletesSuccessCallbackWithData(XmlDocument::parse(bytes)->root());
+    }
+
+    Stagey& stage() const { return *feed.tour()->todaysStage(); }
+
+    TriGpsLoader feed;
+};
+
+void bareRead(State& state, const QByteArray& bytes)
+{
+    for (auto _ : state) {
+        startOver(state);
+        QXmlStreamReader reader(bytes);
+        while (!reader.atEnd())
+            reader.readNext();
+    }
+}
+BENCHMARK_CAPTURE(bareRead, race, raceBytes());
+BENCHMARK_CAPTURE(bareRead, athletes, athletesBytes());
+
+void raceDocument(State& state)
+{
+    const test::World world;
+    TourPtr race = readRace();
+    for (auto _ : state) {
+        startOver(state, [&] { race = nullptr; });
+        race = readRace();
+    }
+}
+BENCHMARK(raceDocument);
+
+void firstPoll(State& state, const QByteArray& bytes)
+{
+    LiveRace live;
+    for (auto _ : state) {
+        startOver(state, [&] { live.reload(); });
+        live.poll(bytes);
+    }
+    if (live.stage().athletes->size() < Followed)
+        state.SkipWithError("the favourites are not tracked");
+}
+BENCHMARK_CAPTURE(firstPoll, single, athletesBytes());
+BENCHMARK_CAPTURE(firstPoll, double, twiceTheAthletesBytes());
+
+void unchangedPoll(State& state)
+{
+    LiveRace live;
+    live.poll();
+    for (auto _ : state) {
+        startOver(state);
+        live.poll();
+    }
+}
+BENCHMARK(unchangedPoll);
+
+/// The dearest tick: everyone is under way, so every time changes.
+void clockTick(State& state)
+{
+    LiveRace live;
+    live.poll();
+    for (const AthletePtr& athlete : *live.feed.tour()->athletes) {
+        athlete->state = Athlete::State_SWIM;
+        athlete->startTimeUTC = ManualClock::Start;
+    }
+    for (auto _ : state)
+        live.clock.advance(static_cast<qint64>(Athlete::TimeStep));
+}
+BENCHMARK(clockTick);
+
+void fixes(State& state)
+{
+    LiveRace live;
+    live.poll();
+    std::vector<QByteArray> documents;
+    for (const AthletePtr& athlete : *live.stage().athletes)
+        documents.push_back(document("live/" + athlete->imei + ".xml"));
+
+    for (auto _ : state) {
+        // Forgetting the last fix makes the same document a new one.
+        for (const AthletePtr& athlete : *live.stage().athletes)
+            athlete->gpsState()->reset();
+        for (const QByteArray& bytes : documents)
+            live.feed.imeiSuccessCallbackWithData(XmlDocument::parse(bytes)->root());
+    }
+}
+BENCHMARK(fixes);
+
+/// A spectator near the finish waits for an athlete who is half way.
+void estimate(State& state)
+{
+    const LiveRace live;
+    Course& course = live.stage().course;
+    const CoursePoint spectator = course.coursePointAtDistance(course.length - 1);
+    const double athlete = course.length / 2;
+    for (auto _ : state) {
+        const double target = course.routePointNear(spectator, athlete, 200.0 / 5280).value().distance;
+        benchmark::DoNotOptimize(course.estimatedTimeForSegmentFromTo(athlete, target)
+                                 / course.estimatedTimeForSegmentFromTo(0, athlete));
+    }
+}
+BENCHMARK(estimate);
+
+} // namespace
+} // namespace fq::bench

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fq::bench {
+
+/// Something that a benchmark measures, at its lowest over the repetitions.
+///
+/// `"name"` (or `"name/argument"`) is the milliseconds of one iteration: the thread's processor time, unless
+/// the benchmark has `UseRealTime` or `UseManualTime`. `{"name", "counter"}` is whatever the benchmark put
+/// in `state.counters["counter"]`. A long one runs once with `->Iterations(1)->Repetitions(1)`.
+struct Figure {
+    Figure(const char* benchmark, const char* counter = "") : benchmark(benchmark), counter(counter) {}
+
+    std::string benchmark;
+    std::string counter;
+};
+
+/// One line of the table. Without a limit, the figure is only reported.
+struct Row {
+    std::string work;
+    Figure figure;
+    std::optional<double> atMost{};
+    std::optional<Figure> times{}; ///< Makes the limit a multiple of this figure.
+    std::string unit = "ms";
+};
+
+/// Adds rows to the table. Each file of benchmarks has one of these:
+///
+///     const Targets targets{
+///         {.work = "a clock tick", .figure = "clockTick", .atMost = 4},
+///         {.work = "first poll, against a bare read", .figure = "poll", .atMost = 4, .times = "bareRead"},
+///         {.work = "peak memory", .figure = {"wholeDay", "peak"}, .unit = "MB"},
+///     };
+struct Targets {
+    Targets(std::initializer_list<Row> rows) { all().insert(all().end(), rows); }
+
+    static std::vector<Row>& all()
+    {
+        static std::vector<Row> rows;
+        return rows;
+    }
+};
+
+} // namespace fq::bench
