@@ -139,7 +139,7 @@ bool XmlDocument::read(QXmlStreamReader& reader, qsizetype maxSize)
         default:
             break;
         }
-        if (open.size() > MaxDepth || static_cast<qsizetype>(_text.size() + _markup.size()) > maxSize)
+        if (open.size() > MaxDepth || std::ssize(_text) + std::ssize(_markup) > maxSize)
             return false;
     }
     return !reader.hasError() && open.empty() && !_nodes.empty();
