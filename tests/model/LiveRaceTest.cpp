@@ -98,6 +98,7 @@ TEST_F(LiveRaceTest, FollowsAnAthleteThroughABadDayAndLeavesNothingBehind)
     settle();
     server.clearRequests();
     advance(20 * Minute);
+    ASSERT_NE(driver.tour(), nullptr);
     EXPECT_EQ(driver.tour()->name, "Meadowlark Foothills Run");
     for (const auto& remain : remains)
         EXPECT_TRUE(remain.expired());

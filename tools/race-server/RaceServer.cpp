@@ -250,4 +250,10 @@ int RaceServer::stalledCount() const
     return _private->stalled;
 }
 
+bool RaceServer::mayHold(const QString& path) const
+{
+    const Override::Kind kind = _private->overrideFor(path).kind;
+    return kind == Override::Stall || kind == Override::Trickle || kind == Override::Redirect;
+}
+
 } // namespace fq::demo

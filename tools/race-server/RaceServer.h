@@ -64,6 +64,8 @@ public:
     void clearRequests();
     /// The requests being stalled or trickled right now.
     int stalledCount() const;
+    /// Whether a request for the path could be kept waiting: it stalls, trickles or leads elsewhere.
+    bool mayHold(const QString& path) const;
 
 private:
     struct Private;

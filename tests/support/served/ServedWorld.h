@@ -4,6 +4,8 @@
 #include "race-server/RaceServer.h"
 #include "support/World.h"
 
+#include <map>
+
 namespace fq::test {
 
 /// A world whose network is real: the app's own HTTP client, and the race server on loopback, which goes
@@ -18,6 +20,24 @@ public:
 
     demo::RaceServer server;
     NetworkHttpClient network;
+
+private:
+    /// Stands between the app and `network`, to know what the open requests are for.
+    class Watcher final : public HttpClient {
+    public:
+        explicit Watcher(HttpClient& network) : _network(network) {}
+
+        Fetch get(const QString& url, double timeout, FetchCallback callback) override;
+        int openRequests() const override { return _network.openRequests(); }
+        QStringList openPaths();
+
+    private:
+        HttpClient& _network;
+        std::map<quint64, std::pair<QString, std::weak_ptr<void>>> _open;
+        quint64 _made = 0;
+    };
+
+    Watcher _watcher{network};
 };
 
 } // namespace fq::test
