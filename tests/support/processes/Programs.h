@@ -1,0 +1,53 @@
+#pragma once
+
+#include "race-server/RaceSite.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QWindow>
+
+namespace fq::test {
+
+/// One of the built programs, running until this ends.
+class Program : public QProcess {
+public:
+    Program(const QString& name, const QStringList& arguments, const QStringList& environment = {});
+    ~Program() override;
+
+    double peakMegabytes() const;
+    /// Of all its threads so far.
+    double processorSeconds() const;
+};
+
+class ServerProgram : public Program {
+public:
+    explicit ServerProgram(demo::RaceOptions race = {});
+
+    QString url;
+};
+
+/// The app in a 400 by 800 window, driven from outside: taps go through the X server, and all that can be
+/// known of it is its pixels. Each step throws when what it waits for does not appear.
+class AppProgram : public Program {
+public:
+    enum Tab { Athletes, Data, Profile, Map, Extras };
+
+    AppProgram(const ServerProgram& server, const QString& storage);
+
+    /// From the splash screen, by typing a word of the race's name, to its list of athletes.
+    void openRace(const QString& word);
+    /// Types into the search box and taps the first row left.
+    void searchAndTap(const QString& word);
+    void openTab(Tab tab);
+
+    /// Waits until at least that many pixels of the area have the colour.
+    void waitFor(const char* what, QRgb colour, const QRect& area, int pixels);
+    QImage screenshot() const;
+
+private:
+    void tap(int x, int y);
+
+    WId _window = 0;
+};
+
+} // namespace fq::test

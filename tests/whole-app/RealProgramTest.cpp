@@ -1,0 +1,51 @@
+#include "platform/DeviceStore.h"
+#include "support/Fixture.h"
+#include "support/processes/Programs.h"
+
+namespace fq::test {
+namespace {
+
+using RealProgramTest = Fixture<>;
+
+constexpr QRect Content(0, 56, 400, 682);
+
+TEST_F(RealProgramTest, TapsFromTheSplashScreenToAFollowedAthleteAndThroughEveryTab)
+{
+    constexpr demo::RaceOptions Race{.athletes = 12, .routePoints = 600};
+    const QString cyclist = demo::RaceSite(Race, 0, {}).entrants(demo::RaceSite::Triathlon)[2].name;
+    const ServerProgram server(Race);
+    AppProgram app(server, folders.storage());
+
+    app.openRace("heron");
+    app.searchAndTap(cyclist.section(' ', 0, 0).toLower());
+    app.waitFor("the tick in the athlete's row", 0xFE8A15, {350, 130, 50, 52}, 150);
+    app.openTab(AppProgram::Data);
+    app.waitFor("the ETA button, which takes a fix", 0xFE8A15, Content, 15000);
+    app.openTab(AppProgram::Profile);
+    app.waitFor("the bike leg's silhouette", 0xFE6015, Content, 5000);
+    app.openTab(AppProgram::Map);
+    app.openTab(AppProgram::Extras);
+    app.openTab(AppProgram::Athletes);
+
+    EXPECT_EQ(DeviceStore::named("PelomaraFavorites").value(cyclist), "true");
+    EXPECT_EQ(app.state(), QProcess::Running);
+    for (const QByteArray& line : app.readAllStandardError().split('\n'))
+        EXPECT_TRUE(line.isEmpty() || line.contains("XDG_RUNTIME_DIR")) << line.constData();
+}
+
+TEST_F(RealProgramTest, AnswersForItsOptionsWithoutADisplay)
+{
+    const auto run = [](const QString& option) {
+        Program app("fernaquil", {option}, {"DISPLAY="});
+        app.waitForFinished();
+        return std::tuple(app.exitCode(), app.readAllStandardOutput(),
+                          app.readAllStandardError().count('\n'));
+    };
+    EXPECT_THAT(run("--version"),
+                testing::FieldsAre(0, "Fernaquil " + Settings::version().toUtf8() + '\n', 0));
+    EXPECT_TRUE(std::get<QByteArray>(run("--help")).contains("--street-tiles"));
+    EXPECT_THAT(run("--size=big"), testing::FieldsAre(2, "", 1));
+}
+
+} // namespace
+} // namespace fq::test
