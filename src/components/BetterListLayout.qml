@@ -51,7 +51,8 @@ Item {
             required property var entry
 
             width: rows.width
-            height: root.view.paged ? rows.height : row.implicitHeight
+            // Never 0, or the view would make every row in the list to fill itself.
+            height: root.view.paged ? rows.height : Math.max(row.implicitHeight, Theme.touchSize)
             focusPolicy: Qt.NoFocus
             Accessible.role: Accessible.ListItem
             Accessible.name: row.accessibleName

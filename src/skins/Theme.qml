@@ -23,8 +23,8 @@ QtObject {
     readonly property int bodySize: 18
     readonly property int titleSize: 20
     readonly property int headingSize: 28
-    readonly property int figureSize: 80
-    readonly property int smallestSize: 13
+    readonly property int figureSize: 112
+    readonly property int smallestSize: 11
 
     readonly property int gap: 8
     readonly property int margin: 16

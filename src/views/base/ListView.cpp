@@ -127,6 +127,9 @@ void ListView::createChildren()
     BaseView::createChildren();
     loadLayout("views/base/ListViewLayout.qml", content());
     _list = part<BetterList>("list");
+    _list->setLayout(_listLayout);
+    _list->setLabelField(_labelField);
+    _list->setItemRenderer(_itemRenderer);
     subscriptions() << _list->addEventListener(BetterList::Changing, [this](const IndexChangeEvent& event) {
         changingHandler(event);
     }) << _list->addEventListener(BetterList::Change, [this](const IndexChangeEvent& event) {
@@ -137,9 +140,6 @@ void ListView::createChildren()
 
 void ListView::creationCompleteHandler()
 {
-    _list->setLayout(_listLayout);
-    _list->setLabelField(_labelField);
-    _list->setItemRenderer(_itemRenderer);
     remakeShownRows();
     BaseView::creationCompleteHandler();
 }
