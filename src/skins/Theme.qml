@@ -62,6 +62,10 @@ QtObject {
 
     // The styles that C++ items read by name. Each key is the name of the property that it sets.
     readonly property var styles: ({
+        "profile": {
+            "profileDistanceText": { "fontSize": smallestSize, "fontWeight": Font.Medium }
+        },
+
         "row": rowStyle,
         "tweetRow": Object.assign({}, rowStyle, { "fontSize": bodySize, "verticalAlign": "top" }),
         "rowPicture": { "size": 44 },

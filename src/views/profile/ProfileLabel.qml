@@ -1,0 +1,27 @@
+import QtQuick
+import Fernaquil
+
+// An annotation's label. It reads upward from its position, and is cut short at the profile's top.
+Item {
+    id: label
+
+    required property ProfileChart view
+    property alias text: line.text
+    property alias font: line.font
+    property alias color: line.color
+    property alias topPadding: line.topPadding
+
+    rotation: -90
+    transformOrigin: Item.TopLeft
+
+    AppText {
+        id: line
+
+        width: Math.max(1, label.y)
+        height: label.height
+        maximumLineCount: 1
+        // Near the start it crosses the elevations.
+        style: label.view.blackMode ? Text.Outline : Text.Normal
+        styleColor: Theme.background
+    }
+}
