@@ -5,7 +5,7 @@ import Fernaquil
 Item {
     id: label
 
-    required property ProfileChart view
+    required property Item view
     property alias text: line.text
     property alias font: line.font
     property alias color: line.color
@@ -20,8 +20,5 @@ Item {
         width: Math.max(1, label.y)
         height: label.height
         maximumLineCount: 1
-        // Near the start it crosses the elevations.
-        style: label.view.blackMode ? Text.Outline : Text.Normal
-        styleColor: Theme.background
     }
 }

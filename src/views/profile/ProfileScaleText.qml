@@ -1,12 +1,14 @@
 import QtQuick
 import Fernaquil
 
-// An elevation or a distance. The outline keeps it legible where it lies on the silhouette.
+// An elevation or a distance.
 AppText {
-    required property ProfileChart view
+    required property Item view
+    // Faint white on orange needs an outline to be read.
+    property bool onSilhouette: false
 
     z: -1
     topPadding: 2
-    style: view.blackMode ? Text.Outline : Text.Normal
+    style: onSilhouette ? Text.Outline : Text.Normal
     styleColor: Theme.background
 }

@@ -94,6 +94,9 @@ void StageProfileView::drawBackdrop(const ProfileGeometry& geometry)
         label.setProperty("text", Formatters::formatElevation(elevation, StringUtils::metric, true));
         label.setPosition(QPointF(0, y) + ElevationOffset);
         label.setOpacity(alpha * ElevationAlphaFactor);
+        const QPointF middle = label.position() + label.boundingRect().center();
+        const double ground = geometry.distanceToY(geometry.xToDistance(middle.x()));
+        label.setProperty("onSilhouette", blackMode && geometry.hasLength() && middle.y() > ground);
     }
     _backdrop.setSize(size());
     _backdrop.setDrawing(std::move(drawing));
