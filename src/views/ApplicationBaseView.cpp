@@ -6,6 +6,7 @@
 #include "utilities/general/DateUtils.h"
 #include "utilities/general/FileUtils.h"
 #include "views/AthletesDataView.h"
+#include "views/TodaysStageProfileView.h"
 #include "views/TourAthletesView.h"
 
 #include <QFileInfo>
@@ -30,7 +31,7 @@ ApplicationBaseView::ApplicationBaseView()
       tabbedNavigator(makeItem<TabbedViewNavigator>(*this)),
       ridersView(navigatorFor<TourAthletesView>(*tabbedNavigator)),
       dataView(navigatorFor<AthletesDataView>(*tabbedNavigator)),
-      profileView(navigatorFor<BaseView>(*tabbedNavigator)),
+      profileView(navigatorFor<TodaysStageProfileView>(*tabbedNavigator)),
       mapView(navigatorFor<BaseView>(*tabbedNavigator)), extrasView(navigatorFor<BaseView>(*tabbedNavigator))
 {
     toursViewNavigator->fill(*this);
