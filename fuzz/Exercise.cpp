@@ -2,6 +2,7 @@
 
 #include "model/Sovrell.h"
 #include "model/feeds/RaceDocuments.h"
+#include "views/profile/geometry/AnnotationPlace.h"
 
 #include <cmath>
 
@@ -44,6 +45,25 @@ struct Reader : Loader {
     }
 };
 
+void layOutProfile(const Course& course)
+{
+    constexpr QSizeF Size(120, 300);
+    const profile::ProfileGeometry geometry(course, Size);
+    require(std::ssize(geometry.grid()) < Size.height() && std::ssize(geometry.mileMarkers()) < Size.width(),
+            "a profile's size bounds its lines and labels");
+    for (const profile::LegShape& leg : geometry.silhouette()) {
+        for (const QPointF point : leg.outline)
+            require(point.x() <= Size.width() && std::isfinite(point.y()), "a leg ends within the profile");
+    }
+
+    profile::AnnotationPlaces places(std::min(course.markers->size(), annotationLimit(geometry)));
+    for (int i = 0; i < std::ssize(places); ++i)
+        places[i] = {.distance = course.markers->at(i)->location()->distance, .iconSize = {20, 20}};
+    layoutAnnots(geometry, places);
+    for (const profile::AnnotationPlace& place : places)
+        require(std::isfinite(place.leader.length()), "a marker has a place on the profile");
+}
+
 /// Everything that the screens work out from a course.
 void useCourse(Course& course, bool wholeWalk)
 {
@@ -51,6 +71,7 @@ void useCourse(Course& course, bool wholeWalk)
         double before = 0;
         for (const PointPtr& point : *route)
             require(std::exchange(before, point->distance) <= point->distance, "a route runs forwards");
+        layOutProfile(course);
     }
     for (const MarkerPtr& marker : *course.markers)
         marker->label();
