@@ -8,11 +8,16 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // NOLINTNEXTLINE(bugprone-reserved-identifier): LeakSanitizer asks for this name.
 extern "C" const char* __lsan_default_suppressions()
 {
-    // The graphics driver and the font library keep memory until the process ends.
-    return "leak:libfontconfig\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\nleak:<unknown module>\n";
+    // The graphics driver, the font library and D-Bus keep memory until the process ends.
+    return "leak:libdbus-1\nleak:libfontconfig\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\nleak:<"
+           "unknown module>\n";
 }
 
 namespace {
@@ -64,5 +69,10 @@ int main(int argc, char** argv)
     startVirtualScreen();
     const QGuiApplication application(argc, argv);
     qInstallMessageHandler(failOnWarning);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef __SANITIZE_ADDRESS__
+    // Now rather than at exit: once the graphics driver is unloaded, what it kept looks like a leak of ours.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
