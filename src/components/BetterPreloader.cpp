@@ -14,8 +14,9 @@ QString BetterPreloader::getImageClass(const QString& aspect, double density, do
 {
     if (!_info)
         return {};
-    const auto* chooser = std::get_if<SplashChooser>(&_info->splashPicture);
-    return chooser ? (*chooser)(aspect, density, resolution) : std::get<QString>(_info->splashPicture);
+    const auto* dynamicSource = std::get_if<SplashChooser>(&_info->splashPicture);
+    return dynamicSource ? (*dynamicSource)(aspect, density, resolution)
+                         : std::get<QString>(_info->splashPicture);
 }
 
 void BetterPreloader::frameShown()
@@ -72,7 +73,8 @@ void BetterPreloader::finishWhenDue()
 {
     if (!_initialized || _finished)
         return;
-    if (splashImage && _info->minimumDisplayTime > 0) {
+    const bool checkWaitTime = splashImage && _info->minimumDisplayTime > 0;
+    if (checkWaitTime) {
         if (!_displayTimeStart)
             return;
         const double left =

@@ -21,6 +21,7 @@ class SplashView : public fq::LayoutItem {
     Q_PROPERTY(double versionBottom MEMBER _versionBottom NOTIFY changed)
     Q_PROPERTY(QColor versionColor MEMBER _versionColor NOTIFY changed)
     Q_PROPERTY(bool toursReady MEMBER _toursReady NOTIFY changed)
+    Q_PROPERTY(QString readyImage READ readyImage NOTIFY changed)
 
 public:
     /// Sent once, when both the picture and the races list are in.
@@ -31,6 +32,9 @@ public:
     void setError(const QString& text) { assign(this, _error, text, &SplashView::changed); }
     void setVersion(const QString& text) { assign(this, _version, text, &SplashView::changed); }
     void toursLoaded() { noteReady(_toursReady); }
+
+    /// The preloader's picture, so that the change-over cannot be seen.
+    QString readyImage() const { return width() < height() ? "splash_portrait" : "splash_landscape"; }
 
     Q_INVOKABLE void clicked() { dispatchEvent(Continue); }
 

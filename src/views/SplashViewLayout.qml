@@ -17,11 +17,10 @@ T.AbstractButton {
         anchors.fill: parent
         color: "black"
     }
-    // The preloader's picture in the same place, so that the change-over cannot be seen.
     Picture {
         objectName: "ready"
         anchors.fill: parent
-        source: root.width < root.height ? "splash_portrait" : "splash_landscape"
+        source: root.view.readyImage
     }
     AppText {
         id: hint

@@ -29,5 +29,13 @@ TEST(XmlUtilTest, ReadsTheFirstDirectChildAndFallsBackOnlyWhenThereIsNone)
     EXPECT_EQ(getDescendants(root, {u"in", u"deep"}).size(), 2U);
 }
 
+TEST(XmlUtilTest, CutsAnAbsurdlyLongText)
+{
+    const QByteArray endless(1'000'000, 'w');
+    const XmlPtr document = XmlDocument::parse("<a name='" + endless + "'><name>" + endless + "</name></a>");
+    EXPECT_EQ(XmlUtil::getChildString(document->root(), u"name").size(), 10'000);
+    EXPECT_EQ(XmlUtil::getAttributeString(document->root(), u"name").size(), 10'000);
+}
+
 } // namespace
 } // namespace fq::test

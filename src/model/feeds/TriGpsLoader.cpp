@@ -34,7 +34,7 @@ AthletePtr makeAthlete(const XmlElement& rider, QStringView id, Course& course)
     if (!name)
         return nullptr;
     auto athlete = std::make_shared<Athlete>();
-    athlete->setName(name->text().toString());
+    athlete->setName(XmlUtil::toBoundedString(name->text()));
     athlete->imei = athlete->bib = id.toString();
     athlete->category = XmlUtil::getChildString(rider, u"category");
     if (course.route())

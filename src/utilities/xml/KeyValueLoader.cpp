@@ -16,7 +16,8 @@ void KeyValueLoader::loadDictionaryFromXML(KeyValueDictionary& dictionary, const
     // Gathered first, so that a key given twice does not look like a change on every poll.
     KeyValueDictionary entries;
     for (const XmlElement& entry : xml.children(u"keyvalue"))
-        entries.setValueForKey(entry.trimmedText().toString(), XmlUtil::getAttributeString(entry, u"key"));
+        entries.setValueForKey(XmlUtil::toBoundedString(entry.trimmedText()),
+                               XmlUtil::getAttributeString(entry, u"key"));
 
     dictionary.suspendNotifications();
     for (const QString& key : entries.allKeys())

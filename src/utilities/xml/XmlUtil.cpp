@@ -5,6 +5,12 @@
 
 namespace fq::XmlUtil {
 
+QString toBoundedString(QStringView text)
+{
+    constexpr qsizetype MaxLength = 10'000;
+    return text.left(MaxLength).toString();
+}
+
 std::optional<XmlElement> getChild(const XmlElement& element, QStringView name)
 {
     return element.child(name);
@@ -13,7 +19,7 @@ std::optional<XmlElement> getChild(const XmlElement& element, QStringView name)
 QString getChildString(const XmlElement& element, QStringView name, const QString& fallback)
 {
     const auto child = element.child(name);
-    return child ? child->text().toString() : fallback;
+    return child ? toBoundedString(child->text()) : fallback;
 }
 
 double getChildNumber(const XmlElement& element, QStringView name, double fallback)
@@ -31,7 +37,7 @@ bool getChildBoolean(const XmlElement& element, QStringView name, bool fallback)
 QString getAttributeString(const XmlElement& element, QStringView name, const QString& fallback)
 {
     const auto value = element.attribute(name);
-    return value ? value->toString() : fallback;
+    return value ? toBoundedString(*value) : fallback;
 }
 
 double getAttributeNumber(const XmlElement& element, QStringView name, double fallback)

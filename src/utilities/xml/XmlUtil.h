@@ -5,6 +5,10 @@
 /// Typed values out of an element's first child or attribute of a name. The default is for a missing one.
 namespace fq::XmlUtil {
 
+/// A text from a document, cut to a length that no honest one reaches. Laying out megabytes of name or
+/// message would freeze the screen.
+QString toBoundedString(QStringView text);
+
 std::optional<XmlElement> getChild(const XmlElement& element, QStringView name);
 QString getChildString(const XmlElement& element, QStringView name, const QString& fallback = {});
 /// Empty text is 0, and text that is not a number is NaN.

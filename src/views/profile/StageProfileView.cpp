@@ -35,7 +35,9 @@ void StageProfileView::setStagey(StagePtr stage)
     Course& course = _stagey->course;
     if (course.acquireRoute())
         routeLoaded();
+    // A removal counts too: after the last athlete's, no fix would ever come to take the icon away.
     _subscriptions << _stagey->addEventListener(Stagey::AthleteGpsLoaded, [this] { riderGpsLoaded(); })
+                   << _stagey->addEventListener(Stagey::AthleteRemoved, [this] { riderGpsLoaded(); })
                    << course.addEventListener(Course::RouteLoaded, [this] { routeLoaded(); })
                    << course.addEventListener(Course::RouteUnloaded, [this] { routeUnloaded(); });
 }

@@ -16,8 +16,7 @@
 extern "C" const char* __lsan_default_suppressions()
 {
     // The graphics driver, the font library and D-Bus keep memory until the process ends.
-    return "leak:libdbus-1\nleak:libfontconfig\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\nleak:<"
-           "unknown module>\n";
+    return "leak:libdbus-1\nleak:libfontconfig\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\n";
 }
 
 namespace {

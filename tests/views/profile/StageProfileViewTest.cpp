@@ -109,8 +109,9 @@ TEST_F(StageProfileViewTest, ShowsTrackedAthletesWhoAreUnderWayOnALiveStage)
     EXPECT_EQ(transition.labelView->opacity(), 0.2);
 
     stage->removeAthlete(ann);
+    EXPECT_FALSE(shows("Ann Roe"));
     move(*bo, 0);
-    EXPECT_FALSE(shows("Ann Roe") || shows("Bo Doe"));
+    EXPECT_FALSE(shows("Bo Doe"));
     EXPECT_EQ(view.annotations.size(), view.markers.size());
     EXPECT_EQ(transition.labelView->opacity(), 1);
 }
