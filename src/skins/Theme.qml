@@ -42,6 +42,12 @@ QtObject {
     // In a window lower than this, such as a phone on its side, the bars are only a touch target high.
     readonly property int lowWindow: 500
 
+    // The map. Its background shows where there is no tile; texts on it lie on a plate.
+    readonly property color mapBackground: "#565B65"
+    readonly property color mapPlate: "#E60C0D10"
+    readonly property int mapLabelRadius: 5
+    readonly property int mapButtonSize: 52
+
     readonly property int fadeTime: 150
 
     readonly property var rowStyle: ({
@@ -65,6 +71,39 @@ QtObject {
         "profile": {
             "profileDistanceText": { "fontSize": smallestSize, "fontWeight": Font.Medium }
         },
+
+        "mapLegs": { "swimColor": "#FE8A15", "bikeColor": "#FE6015", "runColor": "#FE8A15" },
+        "mapCourse": { "dropShadow": true, "shadowColor": textOnAccent, "lineAlpha": 1 },
+        "mapCourseMarkers": {
+            "imageCenterX": 12.5,
+            "imageCenterY": 12.5,
+            "greenFlag": "start_25",
+            "checkeredFlag": "finish_25",
+            "climb": "climb_25",
+            "climbOne": "climb_1_25",
+            "climbTwo": "climb_2_25",
+            "climbThree": "climb_3_25",
+            "climbFour": "climb_4_25",
+            "climbFive": "climb_5_25",
+            "climbHC": "climb_hc_25",
+            "sprintPoint": "sprint_25",
+            "split": "split_25",
+            "feedzone": "feedzone_25"
+        },
+        "mapAthletes": {
+            "athleteMarker": "athlete_pin",
+            "imageCenterX": 15,
+            "imageCenterY": 39,
+            "textDX": 16,
+            "textDY": -42
+        },
+        "mapAtheleteNames": {
+            "fontSize": captionSize,
+            "color": text,
+            "backgroundColor": background,
+            "borderColor": faintText
+        },
+        "mapUser": { "userMarker": "user_position", "imageCenterX": 18, "imageCenterY": 18 },
 
         "row": rowStyle,
         "tweetRow": Object.assign({}, rowStyle, { "fontSize": bodySize, "verticalAlign": "top" }),

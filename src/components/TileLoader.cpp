@@ -1,0 +1,194 @@
+#include "components/TileLoader.h"
+
+#include "platform/Folders.h"
+#include "platform/Logging.h"
+#include "platform/NetworkHttpClient.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QMetaEnum>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+
+#include <algorithm>
+
+namespace fq {
+namespace {
+
+constexpr qint64 Megabyte = 1000LL * 1000;
+/// Some sixty tiles, which is a few screenfuls on a phone.
+constexpr qint64 MemoryBytes = 16 * Megabyte;
+constexpr qint64 DiskBytes = 150 * Megabyte;
+constexpr qint64 MaxTileBytes = 4 * Megabyte;
+constexpr int MaxTileSide = 1024;
+
+QImage readTile(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    if (bytes.isEmpty() || reader.format().startsWith("svg")
+        || std::max(reader.size().width(), reader.size().height()) > MaxTileSide)
+        return {};
+    // In the format of a texture, so that nothing is left to convert while a frame waits.
+    const QImage picture = reader.read();
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+}
+
+} // namespace
+
+/// One attempt at one tile. Destroying it cancels it.
+class TileLoader::Download : public QObject {
+public:
+    Download(TileLoader& loader, const TileId& id)
+        : _reply(loader._network.get(NetworkHttpClient::makeRequest(QUrl(loader.urlFor(id)))))
+    {
+        const auto checkSize = [this, &loader, id] {
+            if (_reply->bytesAvailable() > MaxTileBytes)
+                loader.fail(id, "answer too large");
+        };
+        const auto finish = [this, &loader, id] {
+            // The reply's own error text would quote the URL, and with it the key.
+            if (const auto error = _reply->error(); error != QNetworkReply::NoError)
+                loader.fail(id, QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
+            else
+                loader.decode(id, _reply->read(std::min(_reply->bytesAvailable(), MaxTileBytes)));
+        };
+        // Queued, because each of them deletes the reply.
+        connect(_reply.get(), &QNetworkReply::readyRead, this, checkSize, Qt::QueuedConnection);
+        connect(_reply.get(), &QNetworkReply::finished, this, finish, Qt::QueuedConnection);
+        _deadline.startOnce(TimeLimit, [&loader, id] { loader.fail(id, "timed out"); });
+    }
+
+    ~Download() override
+    {
+        _reply->disconnect(this);
+        _reply->abort();
+    }
+
+private:
+    std::unique_ptr<QNetworkReply> _reply;
+    Timer _deadline;
+};
+
+TileLoader::TileLoader() : _memory(MemoryBytes)
+{
+    auto* disk = new QNetworkDiskCache(&_network);
+    disk->setCacheDirectory(Folders::instance().storage() + "/tiles");
+    disk->setMaximumCacheSize(DiskBytes);
+    _network.setCache(disk);
+    _decoder.setMaxThreadCount(1);
+}
+
+TileLoader::~TileLoader()
+{
+    _decoder.clear();
+}
+
+void TileLoader::setUrlTemplate(const QString& urlTemplate)
+{
+    if (urlTemplate == _urlTemplate)
+        return;
+    want({});
+    _urlTemplate = urlTemplate;
+}
+
+void TileLoader::want(const std::vector<TileId>& ids)
+{
+    std::erase_if(_wanted, [&](const auto& entry) {
+        const bool leaves = std::ranges::find(ids, entry.first) == ids.end();
+        // What was seen last is the likeliest to be needed again, or to stand in for another level.
+        if (leaves && !entry.second.image.isNull())
+            remember(urlFor(entry.first), entry.second.image);
+        return leaves;
+    });
+    for (const TileId& id : ids) {
+        if (_urlTemplate.isEmpty() || _wanted.contains(id))
+            continue;
+        const QImage held = image(id);
+        _wanted[id].image = held;
+        if (held.isNull())
+            fetch(id);
+    }
+}
+
+QImage TileLoader::image(const TileId& id) const
+{
+    if (const auto tile = _wanted.find(id); tile != _wanted.end())
+        return tile->second.image;
+    const QImage* held = _memory.object(urlFor(id));
+    return held ? *held : QImage();
+}
+
+bool TileLoader::hasFailed(const TileId& id) const
+{
+    const auto tile = _wanted.find(id);
+    return tile != _wanted.end() && tile->second.retryDelay > 0;
+}
+
+QString TileLoader::urlFor(const TileId& id) const
+{
+    return QString(_urlTemplate)
+        .replace("{z}", QString::number(id.level))
+        .replace("{x}", QString::number(id.column))
+        .replace("{y}", QString::number(id.row));
+}
+
+void TileLoader::fetch(const TileId& id)
+{
+    _wanted.at(id).download = std::make_unique<Download>(*this, id);
+}
+
+void TileLoader::decode(const TileId& id, const QByteArray& bytes)
+{
+    _decoder.start([this, id, bytes, url = urlFor(id)] {
+        const QImage picture = readTile(bytes);
+        QMetaObject::invokeMethod(
+            this, [this, id, url, picture] { decoded(id, url, picture); }, Qt::QueuedConnection);
+    });
+    _wanted.at(id).download = nullptr;
+}
+
+void TileLoader::decoded(const TileId& id, const QString& url, const QImage& picture)
+{
+    const bool stillWanted = _wanted.contains(id) && url == urlFor(id);
+    if (picture.isNull()) {
+        // Or the next attempt would get the same bytes from the disk.
+        _network.cache()->remove(QUrl(url));
+        if (stillWanted)
+            fail(id, "not a picture");
+        return;
+    }
+    _failing = false;
+    remember(url, picture);
+    if (!stillWanted)
+        return;
+    _wanted.erase(id);
+    _wanted[id].image = picture;
+    emit changed();
+}
+
+void TileLoader::fail(const TileId& id, const QString& reason)
+{
+    // Tiles fail by the screenful, so only the first of a run is worth a warning.
+    const QString message =
+        QStringLiteral("Could not fetch tile %1/%2/%3: ").arg(id.level).arg(id.column).arg(id.row) + reason;
+    if (std::exchange(_failing, true))
+        qCInfo(logNetwork).noquote() << message;
+    else
+        qCWarning(logNetwork).noquote() << message;
+
+    Tile& tile = _wanted.at(id);
+    tile.retryDelay = std::clamp(2 * tile.retryDelay, FirstRetryDelay, MaxRetryDelay);
+    tile.retry.startOnce(tile.retryDelay, [this, id] { fetch(id); });
+    tile.download = nullptr;
+    emit changed();
+}
+
+void TileLoader::remember(const QString& url, const QImage& picture)
+{
+    _memory.insert(url, new QImage(picture), picture.sizeInBytes());
+}
+
+} // namespace fq

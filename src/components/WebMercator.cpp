@@ -1,0 +1,42 @@
+#include "components/WebMercator.h"
+
+#include <QtMath>
+
+#include <numbers>
+
+namespace fq::WebMercator {
+namespace {
+
+using std::numbers::pi;
+
+/// Unlike `std::clamp`, it lets no NaN through.
+double held(double value, double low, double high)
+{
+    return std::fmin(std::fmax(value, low), high);
+}
+
+} // namespace
+
+QPointF project(const GpsPoint& position)
+{
+    const double latitude = qDegreesToRadians(held(position.latitude, -89, 89));
+    return heldInWorld({0.5 + position.longitude / 360, 0.5 - std::asinh(std::tan(latitude)) / (2 * pi)});
+}
+
+GpsPoint unproject(QPointF point)
+{
+    const QPointF fromMiddle = heldInWorld(point) - QPointF(0.5, 0.5);
+    return GpsPoint(fromMiddle.x() * 360, qRadiansToDegrees(std::atan(std::sinh(-2 * pi * fromMiddle.y()))));
+}
+
+QPointF heldInWorld(QPointF point)
+{
+    return {held(point.x(), 0, 1), held(point.y(), 0, 1)};
+}
+
+double worldSize(double level)
+{
+    return TileSize * std::exp2(level);
+}
+
+} // namespace fq::WebMercator

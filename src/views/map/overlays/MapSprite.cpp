@@ -1,0 +1,172 @@
+#include "views/map/overlays/MapSprite.h"
+
+#include "views/map/overlays/ProjectedRoute.h"
+
+#include <QQuickWindow>
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
+#include <QVector2D>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace fq {
+namespace {
+
+using Vertex = QSGGeometry::ColoredPoint2D;
+
+/// A turn of up to 30 degrees is mitred, and a sharper one is rounded in steps of that size.
+constexpr float StepCosine = 0.866F;
+constexpr float StepSine = 0.5F;
+
+/// A cut across a line: a point of its middle, and the way to its edge for a half width of 1.
+struct Rib {
+    QVector2D middle;
+    QVector2D across;
+};
+
+/// Swings a rib about its middle, which sweeps out a round join or end.
+void addTurn(std::vector<Rib>& ribs, QVector2D middle, QVector2D from, QVector2D to)
+{
+    const float sine = from.x() * to.y() < from.y() * to.x() ? -StepSine : StepSine;
+    ribs.push_back({middle, from});
+    while (QVector2D::dotProduct(from, to) < StepCosine) {
+        from = {from.x() * StepCosine - from.y() * sine, from.x() * sine + from.y() * StepCosine};
+        ribs.push_back({middle, from});
+    }
+    ribs.push_back({middle, to});
+}
+
+std::vector<Rib> ribsOf(const QPolygonF& points)
+{
+    std::vector<Rib> ribs;
+    ribs.reserve(2 * points.size());
+    QVector2D before;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QVector2D corner(points[i - 1]);
+        const QVector2D along = QVector2D(points[i] - points[i - 1]).normalized();
+        if (along.isNull())
+            continue;
+        const QVector2D across(-along.y(), along.x());
+        if (const float cosine = QVector2D::dotProduct(before, across); cosine >= StepCosine)
+            ribs.push_back({corner, (before + across) / (1 + cosine)});
+        else
+            addTurn(ribs, corner, before.isNull() ? -across : before, across);
+        before = across;
+    }
+    if (!before.isNull())
+        addTurn(ribs, QVector2D(points.last()), before, -before);
+    return ribs;
+}
+
+/// Three bands along the ribs: a fading edge, the body, and the other edge.
+void addStroke(std::vector<Vertex>& strip, const std::vector<Rib>& ribs, double width, const QColor& color,
+               double pixel)
+{
+    if (ribs.empty())
+        return;
+    struct Edge {
+        double offset;
+        QRgb rgba;
+    };
+    const QRgb solid = qPremultiply(color.rgba());
+    const double inner = std::max(width - pixel, 0.0) / 2;
+    const std::array<Edge, 4> edges{
+        {{-inner - pixel, 0}, {-inner, solid}, {inner, solid}, {inner + pixel, 0}}};
+    const auto add = [&](const Rib& rib, const Edge& edge) {
+        const QVector2D at = rib.middle + rib.across * static_cast<float>(edge.offset);
+        strip.emplace_back().set(at.x(), at.y(), qRed(edge.rgba), qGreen(edge.rgba), qBlue(edge.rgba),
+                                 qAlpha(edge.rgba));
+    };
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        // With its first and last vertex doubled, a band is joined to the next by triangles without area.
+        add(ribs.front(), edges[band]);
+        for (const Rib& rib : ribs) {
+            add(rib, edges[band]);
+            add(rib, edges[band + 1]);
+        }
+        add(ribs.back(), edges[band + 1]);
+    }
+}
+
+} // namespace
+
+MapSprite::MapSprite(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+void MapSprite::clear()
+{
+    if (!std::exchange(_lines, {}).empty())
+        polish();
+}
+
+void MapSprite::drawLine(Line line)
+{
+    _lines.push_back(std::move(line));
+    polish();
+}
+
+void MapSprite::setShadow(std::optional<Shadow> shadow)
+{
+    _shadow = shadow;
+    if (!_lines.empty())
+        polish();
+}
+
+bool MapSprite::contains(const QPointF& point) const
+{
+    return std::ranges::any_of(_lines, [&](const Line& line) {
+        const auto isHit = [&](QPointF a, QPointF b) {
+            return ProjectedRoute::distanceToStretch(point, a, b) <= line.width / 2;
+        };
+        return std::ranges::any_of(line.parts, [&](const QPolygonF& part) {
+            return std::adjacent_find(part.begin(), part.end(), isHit) != part.end();
+        });
+    });
+}
+
+void MapSprite::updatePolish()
+{
+    const double pixel = window() ? 1 / window()->effectiveDevicePixelRatio() : 1;
+    _strip.clear();
+    for (const Line& line : _lines) {
+        if (line.color.alpha() == 0)
+            continue;
+        std::vector<std::vector<Rib>> parts(line.parts.size());
+        std::ranges::transform(line.parts, parts.begin(), ribsOf);
+        const auto stroke = [&](double width, const QColor& color) {
+            for (const auto& ribs : parts)
+                addStroke(_strip, ribs, width, color, pixel);
+        };
+        if (_shadow)
+            stroke(line.width + _shadow->distance, _shadow->color);
+        stroke(line.width, line.color);
+    }
+    update();
+}
+
+QSGNode* MapSprite::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
+{
+    if (_strip.empty()) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<QSGGeometryNode*>(old);
+    if (!node) {
+        node = new QSGGeometryNode;
+        // The index type keeps the renderer from merging the strip into a batch, which holds 65,535 vertices.
+        node->setGeometry(new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), 0, 0,
+                                          QSGGeometry::UnsignedIntType));
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
+    }
+    node->geometry()->allocate(static_cast<int>(_strip.size()));
+    std::ranges::copy(_strip, node->geometry()->vertexDataAsColoredPoint2D());
+    node->markDirty(QSGNode::DirtyGeometry);
+    return node;
+}
+
+} // namespace fq
