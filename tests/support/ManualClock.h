@@ -16,6 +16,8 @@ public:
     double now() const override { return _epoch + static_cast<double>(_uptime); }
     qint64 uptime() const override { return _uptime; }
 
+    using Clock::nextDue;
+
     /// Sets the wall clock, as a user might. Timers are not affected.
     void setNow(double ms) { _epoch = ms - static_cast<double>(_uptime); }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "support/screen/ScreenWorld.h"
+
+#include <QLineF>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QPointF& point, std::ostream* out)
+{
+    *out << '(' << point.x() << ", " << point.y() << ')';
+}
+QT_END_NAMESPACE
+
+namespace fq::test {
+
+MATCHER_P2(IsWithin, pixels, point, "")
+{
+    return QLineF(arg, point).length() <= pixels;
+}
+
+/// Two fingers that spread or close about a point, from one span to another.
+class Pinch {
+public:
+    Pinch(QQuickWindow& window, QPoint middle, int span) : _window(window), _middle(middle), _span(span)
+    {
+        touch().press(0, finger(-1)).press(1, finger(1));
+    }
+
+    Pinch& spreadTo(int span)
+    {
+        _span = span;
+        touch().move(0, finger(-1)).move(1, finger(1));
+        // Qt holds touch moves back until the next frame.
+        _window.grabWindow();
+        return *this;
+    }
+
+    void release() { touch().release(0, finger(-1)).release(1, finger(1)); }
+
+    static QPointingDevice* screen()
+    {
+        static QPointingDevice* const device = QTest::createTouchDevice();
+        return device;
+    }
+
+private:
+    QTest::QTouchEventSequence touch() { return QTest::touchEvent(&_window, screen()); }
+    QPoint finger(int side) const { return _middle + QPoint(side * _span / 2, 0); }
+
+    QQuickWindow& _window;
+    QPoint _middle;
+    int _span;
+};
+
+} // namespace fq::test
