@@ -6,6 +6,7 @@
 #include "utilities/general/DateUtils.h"
 #include "utilities/general/FileUtils.h"
 #include "views/AthletesDataView.h"
+#include "views/TodaysStageMapView.h"
 #include "views/TodaysStageProfileView.h"
 #include "views/TourAthletesView.h"
 
@@ -32,7 +33,8 @@ ApplicationBaseView::ApplicationBaseView()
       ridersView(navigatorFor<TourAthletesView>(*tabbedNavigator)),
       dataView(navigatorFor<AthletesDataView>(*tabbedNavigator)),
       profileView(navigatorFor<TodaysStageProfileView>(*tabbedNavigator)),
-      mapView(navigatorFor<BaseView>(*tabbedNavigator)), extrasView(navigatorFor<BaseView>(*tabbedNavigator))
+      mapView(navigatorFor<TodaysStageMapView>(*tabbedNavigator)),
+      extrasView(navigatorFor<BaseView>(*tabbedNavigator))
 {
     toursViewNavigator->fill(*this);
     tabbedNavigator->fill(*this);

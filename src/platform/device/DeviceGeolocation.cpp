@@ -1,18 +1,26 @@
 #include "platform/device/DeviceGeolocation.h"
 
+#include "platform/Logging.h"
+
 #include <QFile>
 #include <QNmeaPositionInfoSource>
 
 namespace fq {
 namespace {
 
-/// None when the device has no source.
+/// None when the device has no source, or the log cannot be read.
 QGeoPositionInfoSource* makeSource(const QString& nmeaLog, QObject* parent)
 {
     if (nmeaLog.isEmpty())
         return QGeoPositionInfoSource::createDefaultSource(parent);
+    auto log = std::make_unique<QFile>(nmeaLog);
+    if (!log->open(QIODevice::ReadOnly)) {
+        qCWarning(logStorage).noquote() << "Could not read" << nmeaLog + u':' << log->errorString();
+        return nullptr;
+    }
     auto* replay = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-    replay->setDevice(new QFile(nmeaLog, replay));
+    replay->setDevice(log.get());
+    log.release()->setParent(replay);
     return replay;
 }
 
@@ -22,7 +30,7 @@ bool DeviceGeolocation::isSupported()
 {
     if (!_supported) {
         QObject probe;
-        _supported = makeSource(_nmeaLog, &probe) != nullptr;
+        _supported = !_nmeaLog.isEmpty() || makeSource(_nmeaLog, &probe) != nullptr;
     }
     return *_supported;
 }

@@ -3,6 +3,7 @@
 #include "support/screen/ScreenWorld.h"
 
 #include <QLineF>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -34,7 +35,9 @@ public:
         _span = span;
         touch().move(0, finger(-1)).move(1, finger(1));
         // Qt holds touch moves back until the next frame.
-        _window.grabWindow();
+        QSignalSpy frame(&_window, &QQuickWindow::afterAnimating);
+        _window.update();
+        World::waitUntil([&] { return !frame.isEmpty(); });
         return *this;
     }
 

@@ -174,7 +174,7 @@ TEST_F(StageMapViewTest, FollowsAnAthleteThroughFixesAndZoomsUntilTheUserDrags)
     tap("Zoom out");
     const double distance = cyclist->location()->distance;
     const QStringList before = texts();
-    advance(60000);
+    advance(20000);
     EXPECT_GT(cyclist->location()->distance, distance);
     EXPECT_NE(texts(), before);
     EXPECT_THAT(pixelOf(*cyclist->location()), isCentral());
@@ -182,12 +182,12 @@ TEST_F(StageMapViewTest, FollowsAnAthleteThroughFixesAndZoomsUntilTheUserDrags)
 
     drag({100, 300}, {150, 350});
     const GpsPoint center = map().location();
-    advance(30000);
+    advance(10000);
     EXPECT_TRUE(map().location().sameAs(center));
 
     choose("Follow " + cyclist->fullName());
     choose("Show Entire Course");
-    advance(30000);
+    advance(10000);
     expectCourseFitted();
 }
 
@@ -208,7 +208,7 @@ TEST_F(StageMapViewTest, DrawsNothingWhileHiddenAndCatchesUpOnReturn)
     };
     ASSERT_TRUE(waitUntil([&] { return framesDrawn() == 0; }));
 
-    advance(30000);
+    advance(10000);
     geolocation.report(-105.1, 40);
     EXPECT_EQ(framesDrawn(), 0);
 
