@@ -16,8 +16,8 @@ namespace fq {
 namespace {
 
 constexpr qint64 Megabyte = 1000LL * 1000;
-/// Some sixty tiles, which is a few screenfuls on a phone.
-constexpr qint64 MemoryBytes = 16 * Megabyte;
+/// Some forty tiles, which is three screenfuls on a phone. The disk has the rest.
+constexpr qint64 MemoryBytes = 10 * Megabyte;
 constexpr qint64 DiskBytes = 150 * Megabyte;
 constexpr qint64 MaxTileBytes = 4 * Megabyte;
 constexpr int MaxTileSide = 1024;

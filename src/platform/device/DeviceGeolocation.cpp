@@ -41,7 +41,8 @@ Geolocation::Watch DeviceGeolocation::watch(int interval, std::function<void(con
     // The calls are queued on the owner, so they come outside the source's code and end with the watch.
     auto owner = std::make_shared<QObject>();
     QGeoPositionInfoSource* source = makeSource(_nmeaLog, owner.get());
-    if (!source) {
+    // On Linux there is a source even where no service answers. It would neither report nor fail.
+    if (!source || !source->supportedPositioningMethods()) {
         QMetaObject::invokeMethod(owner.get(), std::move(onDisabled), Qt::QueuedConnection);
         return owner;
     }
@@ -54,7 +55,6 @@ Geolocation::Watch DeviceGeolocation::watch(int interval, std::function<void(con
             source->setUpdateInterval(interval);
         onFix({info.coordinate().longitude(), info.coordinate().latitude()});
     };
-    // On Linux there is a source even where no service answers; it then fails like one that is refused.
     const auto fail = [source, onDisabled = std::move(onDisabled)](QGeoPositionInfoSource::Error error) {
         if (error == QGeoPositionInfoSource::UpdateTimeoutError || error == QGeoPositionInfoSource::NoError
             || source->signalsBlocked())

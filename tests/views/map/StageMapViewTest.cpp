@@ -308,12 +308,16 @@ TEST_F(StageMapViewTest, ShowsThePositionFromAnNmeaLog)
     choose("Hide My Location");
 }
 
-TEST_F(StageMapViewTest, AnNmeaLogThatCannotBeReadCountsAsSwitchedOff)
+TEST_F(StageMapViewTest, AnUnreadableLogOrASystemWithoutAServiceCountsAsSwitchedOff)
 {
-    DeviceGeolocation device(scratch.filePath("missing.nmea"));
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + scratch.filePath("no-bus").toUtf8());
     open();
-    choose("Show My Location");
-    EXPECT_THAT(texts(), Contains(GpsAlert));
+    for (const QString& log : {scratch.filePath("missing.nmea"), QString()}) {
+        DeviceGeolocation device(log);
+        choose("Show My Location");
+        ASSERT_THAT(texts(), Contains(GpsAlert));
+        tap("Okay");
+    }
 }
 
 } // namespace
