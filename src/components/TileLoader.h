@@ -17,6 +17,7 @@ struct TileId {
     int column = 0;
     int row = 0;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): it mistakes the 0 in the generated comparison for a pointer.
     auto operator<=>(const TileId&) const = default;
 };
 

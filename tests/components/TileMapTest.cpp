@@ -50,7 +50,7 @@ protected:
     {
         server.answer(path, png(color, color), "image/png");
     }
-    QColor colorAt(QPoint pixel) { return window().grabWindow().pixelColor(pixel); }
+    QColor colorAt(QPoint pixel) { return nextFrame(window()).pixelColor(pixel); }
     bool turns(const QColor& color, QPoint pixel = Middle)
     {
         return waitUntil([&] { return colorAt(pixel) == color; });
@@ -206,6 +206,19 @@ TEST_F(TileMapTest, FollowsADragAndGlidesOnAfterAFlickUntilItIsTouched)
     advance(2000);
     QTest::mouseRelease(&window(), Qt::LeftButton, {}, Middle);
     EXPECT_THAT(map->positionToPixel(place), IsWithin(0.001, QPointF(late.x(), 120)));
+}
+
+TEST_F(TileMapTest, AFingerThatBarelyMovesTapsAndOneThatGoesFurtherDrags)
+{
+    const QSignalSpy taps(&*map, &TileMap::tapped);
+    const GpsPoint place = map->pixelToPosition(Middle);
+    for (const QPoint way : {QPoint(3, 2), QPoint(30, 20)}) {
+        QTest::touchEvent(&window(), Pinch::screen()).press(0, Middle);
+        QTest::touchEvent(&window(), Pinch::screen()).move(0, Middle + way);
+        QTest::touchEvent(&window(), Pinch::screen()).release(0, Middle + way);
+        EXPECT_EQ(taps.size(), 1);
+    }
+    EXPECT_THAT(map->positionToPixel(place), IsWithin(0.001, QPointF(130, 120)));
 }
 
 TEST_F(TileMapTest, ZoomsAboutTheFingersOrThePointerAndComesToRestOnAWholeLevel)

@@ -22,6 +22,13 @@ MATCHER_P2(IsWithin, pixels, point, "")
     return QLineF(arg, point).length() <= pixels;
 }
 
+/// Draws a frame as the app would. Settling would also lay out the items that have not asked for it, and so
+/// rebuild the overlays.
+inline QImage nextFrame(QQuickWindow& window)
+{
+    return window.grabWindow();
+}
+
 /// Two fingers that spread or close about a point, from one span to another.
 class Pinch {
 public:

@@ -39,7 +39,7 @@ protected:
             route->emplace_back(std::make_shared<CoursePoint>())
                 ->copy(map.screenXYToLocation(pixel.x(), pixel.y()));
         line.setRoute(route);
-        settle();
+        nextFrame(window());
     }
 
     /// Gives whether the line was built again.
@@ -50,7 +50,7 @@ protected:
         return line.builds != before;
     }
 
-    QColor colorAt(int x, int y) { return screenshot().pixelColor(x, y); }
+    QColor colorAt(int x, int y) { return nextFrame(window()).pixelColor(x, y); }
 
     OpenStreetMap map;
     CountingOverlay line;
@@ -144,10 +144,10 @@ TEST_F(MapCourseOverlayTest, ReportsATapOnTheLineToWhateverContainsIt)
         map.addEventListener(MapCourseOverlay::CourseClicked, [&](const MapEvent& tap) {
             taps.push_back(tap.map.locationToScreenXY(tap.point));
         });
-    tapAt({50, 111});
+    QTest::mouseClick(&window(), Qt::LeftButton, {}, {50, 111});
     tapAt({150, 115});
     line.setProperty("mouseAreaIncrease", 3);
-    settle();
+    nextFrame(window());
     tapAt({250, 115});
     EXPECT_THAT(taps,
                 testing::ElementsAre(IsWithin(0.001, QPointF(50, 111)), IsWithin(0.001, QPointF(250, 115))));

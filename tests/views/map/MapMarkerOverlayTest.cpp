@@ -84,7 +84,7 @@ TEST_F(MapMarkerOverlayTest, PlacesPictureAndLabelByItsStylesAndFollowsANewLocat
     riders.setStyle("imageScale", 2);
     riders.setStyle("imageCenterX", 15);
     riders.setStyle("imageCenterY", 40);
-    settle();
+    nextFrame(window());
     EXPECT_EQ(marker.image->mapToScene({15, 40}), QPointF(100, 200));
     EXPECT_EQ(marker.text->position(), QPointF(110, 186));
 
@@ -92,7 +92,7 @@ TEST_F(MapMarkerOverlayTest, PlacesPictureAndLabelByItsStylesAndFollowsANewLocat
     const auto moved = std::make_shared<GpsState>();
     moved->copy(map.screenXYToLocation(300, 100));
     ann->setGpsState(moved);
-    settle();
+    nextFrame(window());
     EXPECT_EQ(marker.image->mapToScene({1, 2}), QPointF(300, 100));
 }
 

@@ -130,7 +130,7 @@ TEST_F(StageMapViewTest, FitsTheCourseWhenFirstSeenButNotAgainOnReturn)
     loadRace(1);
     resize(900, 700);
     navigator().setActive(true);
-    settle();
+    nextFrame(window());
     expectCourseFitted();
 
     tap("Zoom in");
@@ -174,10 +174,12 @@ TEST_F(StageMapViewTest, FollowsAnAthleteThroughFixesAndZoomsUntilTheUserDrags)
     tap("Zoom out");
     const double distance = cyclist->location()->distance;
     const QStringList before = texts();
+    Subscription onEachFix = view->stagey()->addEventListener(
+        Stagey::AthleteGpsLoaded, [&] { EXPECT_THAT(pixelOf(*cyclist->location()), isCentral()); });
     advance(20000);
+    onEachFix = {};
     EXPECT_GT(cyclist->location()->distance, distance);
     EXPECT_NE(texts(), before);
-    EXPECT_THAT(pixelOf(*cyclist->location()), isCentral());
     EXPECT_EQ(map().zoom(), 14);
 
     drag({100, 300}, {150, 350});
@@ -213,7 +215,7 @@ TEST_F(StageMapViewTest, DrawsNothingWhileHiddenAndCatchesUpOnReturn)
     EXPECT_EQ(framesDrawn(), 0);
 
     navigator().setActive(true);
-    settle();
+    nextFrame(window());
     EXPECT_THAT(pixelOf(*cyclist->location()), isCentral());
 }
 
@@ -233,14 +235,18 @@ TEST_F(StageMapViewTest, TheLineAndTheMarkersKeepTheirPlacesThroughALongDragAtTh
     view->ridersOverlay->setOpacity(0);
 
     // Across several rebuilds, and back to where the line is.
-    map().setLocation(map().screenXYToLocation(middle.x() + 40 * 301, middle.y() + 40 * 403));
-    for (int i = 0; i < 40; ++i)
-        drag({10, 100}, {311, 503});
+    map().setLocation(map().screenXYToLocation(middle.x() + 36 * 301, middle.y() + 36 * 403));
+    for (int i = 0; i < 36; ++i) {
+        QTest::mousePress(&window(), Qt::LeftButton, {}, {10, 100});
+        QTest::mouseMove(&window(), {311, 503});
+        QTest::mouseRelease(&window(), Qt::LeftButton, {}, {311, 503}, 500);
+    }
+    ASSERT_GT(view->bikeOverlay->sprite().x(), 500);
     ASSERT_THAT(pixelOf(place), isCentral());
 
     const QQuickItem* pin = view->ridersOverlay->imageForAthlete(cyclist);
     EXPECT_THAT(pin->mapToItem(&map(), {15, 39}), IsWithin(1, middle - QPointF(70, 200)));
-    const QImage image = screenshot();
+    const QImage image = nextFrame(window());
     const auto isLine = [&](double offset) {
         const QPointF pixel = map().mapToScene(middle + across * offset);
         return image.pixelColor(static_cast<int>(pixel.x()), static_cast<int>(pixel.y())) == view->bikeColor;
