@@ -120,6 +120,7 @@ void MapMarkerOverlayBase::addMarker(const MapMarkerPtr& marker, int childPositi
     const bool atEnd = listPosition < 0 || std::cmp_greater(listPosition, _markers.size());
     _markers.insert(atEnd ? _markers.end() : _markers.begin() + listPosition, marker);
     connect(marker.get(), &MapMarker::locationChanged, this, &MapMarkerOverlayBase::markerLocationChanged);
+    _showAndHideOwed = true;
     updateMarker(*marker);
 }
 

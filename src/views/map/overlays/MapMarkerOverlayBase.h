@@ -97,6 +97,7 @@ private:
     std::deque<MapMarkerPtr> _markers;
     bool _hideOverlappingImages = false;
     bool _hideTextForOverlappingImages = false;
+    bool _showAndHideOwed = false; ///< Something has changed since the last decision on what shows.
     Timer _lateShowAndHide;
 };
 

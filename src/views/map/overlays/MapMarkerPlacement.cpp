@@ -9,12 +9,14 @@ namespace fq {
 void MapMarkerOverlayBase::setHideOverlappingImages(bool hide)
 {
     _hideOverlappingImages = hide;
+    _showAndHideOwed = true;
     updateContent();
 }
 
 void MapMarkerOverlayBase::setHideTextForOverlappingImages(bool hide)
 {
     _hideTextForOverlappingImages = hide;
+    _showAndHideOwed = true;
     updateContent();
 }
 
@@ -22,8 +24,10 @@ void MapMarkerOverlayBase::zoomChanged(double zoom)
 {
     MapOverlay::zoomChanged(zoom);
     // Overlaps were judged by the places before the zoom, so they need a second look.
-    if (_hideOverlappingImages || _hideTextForOverlappingImages)
+    if (_hideOverlappingImages || _hideTextForOverlappingImages) {
+        _showAndHideOwed = true;
         polish();
+    }
 }
 
 void MapMarkerOverlayBase::markerLocationChanged()
@@ -34,14 +38,16 @@ void MapMarkerOverlayBase::markerLocationChanged()
 
 void MapMarkerOverlayBase::updateContent()
 {
+    _showAndHideOwed |= std::exchange(mapChange, false);
     const double now = Clock::instance().now();
     const double wait = showHideLastTime + showHideDelay - now;
     // The device's clock may have been set back.
     if (wait < 0 || now < showHideLastTime) {
         showHideLastTime = now;
+        _showAndHideOwed = false;
         _lateShowAndHide.stop();
         showAndHide();
-    } else if (!_lateShowAndHide.isRunning()) {
+    } else if (_showAndHideOwed && !_lateShowAndHide.isRunning()) {
         // Or a new label would stay hidden until the map next moves.
         _lateShowAndHide.startOnce(wait + 1, [this] { update(); });
     }
