@@ -102,7 +102,8 @@ void StageMapView::updatePolish()
         return;
     if (std::exchange(_fitWhenSeen, false) && !_followAthlete)
         fitCourse();
-    fitRiders(false);
+    if (_missedFix)
+        riderGpsLoaded();
 }
 
 void StageMapView::provideStageToChildren()
@@ -194,7 +195,8 @@ void StageMapView::fitRiders(bool withZoom)
 
 void StageMapView::riderGpsLoaded()
 {
-    if (!isSeen())
+    _missedFix = !isSeen();
+    if (_missedFix)
         return;
     ridersOverlay->update();
     fitRiders(false);

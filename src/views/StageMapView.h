@@ -75,6 +75,7 @@ private:
     RoutePtr _route;
     Subscriptions _stageSubscriptions;
     bool _fitWhenSeen = false;
+    bool _missedFix = false;
     AthletePtr _followAthlete;
     bool _insideUpdate = false;
 
