@@ -42,6 +42,8 @@ QtObject {
     // In a window lower than this, such as a phone on its side, the bars are only a touch target high.
     readonly property int lowWindow: 500
 
+    readonly property int profileLabelRoom: 220
+
     // The map. Its background shows where there is no tile; texts on it lie on a plate.
     readonly property color mapBackground: "#565B65"
     readonly property color mapPlate: "#E60C0D10"

@@ -15,6 +15,8 @@ Item {
     }
     ProfileChart {
         objectName: "profileView"
+        // A tall window has more room above the hills than their labels need.
+        profilePercentHeight: Math.max(0.4, 1 - Theme.profileLabelRoom / height)
         anchors.fill: parent
         anchors.margins: Theme.gap / 2
         anchors.topMargin: (sponsor.visible ? sponsor.height : 0) + Theme.gap / 2

@@ -24,7 +24,9 @@ TEST_F(RealProgramTest, TapsFromTheSplashScreenToAFollowedAthleteAndThroughEvery
     app.openTab(AppProgram::Profile);
     app.waitFor("the bike leg's silhouette", 0xFE6015, Content, 5000);
     app.openTab(AppProgram::Map);
+    app.waitFor("the bike leg's line", 0xFE6015, Content, 300);
     app.openTab(AppProgram::Extras);
+    app.waitFor("the last of the extras", 0xFFFFFF, {0, 290, 400, 40}, 30);
     app.openTab(AppProgram::Athletes);
 
     EXPECT_EQ(DeviceStore::named("PelomaraFavorites").value(cyclist), "true");

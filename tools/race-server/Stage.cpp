@@ -25,7 +25,7 @@ constexpr double DescentAfterSummit = 50;
 void Stage::addPrimes()
 {
     for (const double share : {0.12, 0.9})
-        sprints.push_back({SprintNames.at((2 * number + sprints.size()) % SprintNames.size()),
+        sprints.push_back({SprintNames.at((2LL * number + sprints.size()) % SprintNames.size()),
                            {},
                            course.atDistance(share * course.length())});
 
@@ -36,8 +36,8 @@ void Stage::addPrimes()
             const auto* category = std::ranges::find_if(
                 Categories, [&](const Category& c) { return top.elevation - foot.elevation >= c.gain; });
             if (category != Categories.end())
-                climbs.push_back(
-                    {SummitNames.at((3 * number + climbs.size()) % SummitNames.size()), category->name, top});
+                climbs.push_back({SummitNames.at((3LL * number + climbs.size()) % SummitNames.size()),
+                                  category->name, top});
             foot = top = place;
         } else if (place.elevation < foot.elevation) {
             foot = top = place;

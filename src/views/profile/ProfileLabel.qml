@@ -14,6 +14,17 @@ Item {
     rotation: -90
     transformOrigin: Item.TopLeft
 
+    // Keeps the label readable where it crosses the elevation figures, a hillside or a faded label.
+    Rectangle {
+        x: -2
+        y: Math.round((label.height + line.topPadding - height) / 2)
+        width: line.contentWidth - 2 * x
+        height: line.contentHeight
+        radius: 3
+        visible: line.text !== ""
+        color: Qt.colorEqual(line.color, "black") ? Theme.text : Theme.background
+        opacity: 0.85
+    }
     AppText {
         id: line
 

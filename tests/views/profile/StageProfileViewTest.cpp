@@ -206,8 +206,7 @@ TEST_F(StageProfileViewTest, TheTabFollowsTodaysStageAndItsAthletesMoveWithTheir
     EXPECT_GT(rider->view->x(), before + 10);
     EXPECT_FALSE(shows(label));
     EXPECT_TRUE(shows(rider->profileLabel()));
-    const QColor pin = screenshot().pixelColor(rider->view->mapToScene({5, 9}).toPoint());
-    EXPECT_GT(pin.blue(), pin.red() + 100);
+    EXPECT_EQ(screenshot().pixelColor(rider->view->mapToScene({11, 6}).toPoint()), QColor(0xFE8A15));
 
     const int uses = today->course.acquireCount();
     loadRace(3);
