@@ -1,9 +1,12 @@
 #include "TableReporter.h"
 
+#include "components/WebView.h"
+
 #include <QGuiApplication>
 
 int main(int argc, char** argv)
 {
+    fq::components::WebView::initialize();
     const QGuiApplication application(argc, argv);
 
     // Short repetitions in a shuffled order, so that a busy spell of the machine spoils no figure for good.

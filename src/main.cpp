@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "components/WebView.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/NetworkHttpClient.h"
@@ -18,6 +19,7 @@ using namespace fq;
 
 int run(int argc, char** argv, const CommandLine& options)
 {
+    components::WebView::initialize();
     const QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("fernaquil");
     QGuiApplication::setApplicationDisplayName("Fernaquil");

@@ -29,6 +29,7 @@ public:
 signals:
     void overlayChanged();
     void advertisementChanged();
+    void advertisementClicked();
 
 protected:
     void createChildren() override;

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Templates as T
 import Fernaquil
 
 Item {
@@ -9,19 +10,46 @@ Item {
 
     anchors.fill: parent
 
+    Binding {
+        target: root.view
+        property: "implicitWidth"
+        value: Math.max(content.implicitWidth, tabBar.implicitWidth)
+    }
+    Binding {
+        target: root.view
+        property: "implicitHeight"
+        value: root.view.overlay ? Math.max(content.implicitHeight, tabBar.implicitHeight)
+                                 : content.implicitHeight + tabBar.implicitHeight
+    }
+
     Item {
+        id: content
+
         objectName: "contentGroup"
         width: parent.width
         height: root.view.overlay ? parent.height : Math.max(advertSlot.y, 0)
     }
-    Item {
+    Rectangle {
+        y: advertSlot.y
+        width: parent.width
+        height: advertSlot.height
+        visible: !root.view.overlay
+        color: Theme.surface
+    }
+    T.AbstractButton {
         id: advertSlot
 
         objectName: "advertSlot"
-        x: (parent.width - width) / 2
+        x: Math.round((parent.width - width) / 2)
         y: tabBar.y - height
         width: root.view.advertisement ? root.view.advertisement.width : 0
         height: root.view.advertisement ? root.view.advertisement.height : 0
+        visible: root.view.advertisement !== null
+        opacity: down ? 0.6 : 1
+        focusPolicy: Qt.TabFocus
+        Accessible.role: Accessible.Link
+        Accessible.name: "Advert"
+        onClicked: root.view.advertisementClicked()
     }
     Rectangle {
         id: tabBar
@@ -31,7 +59,9 @@ Item {
         objectName: "tabBar"
         y: parent.height - height
         width: parent.width
-        height: Math.min(low ? Theme.touchSize : Theme.tabBarHeight, parent.height)
+        height: Math.min(implicitHeight, parent.height)
+        implicitWidth: buttons.count * Theme.touchSize
+        implicitHeight: low ? Theme.touchSize : Theme.tabBarHeight
         color: Qt.alpha(Theme.surface, root.view.overlay ? 0.75 : 1)
         Accessible.role: Accessible.PageTabList
 

@@ -36,6 +36,7 @@ QtObject {
     readonly property int rowContentHeight: 32
     readonly property int titleBarHeight: 56
     readonly property int tabBarHeight: 62
+    readonly property int emblemSize: 96
     readonly property int popoverWidth: 420
     // Wider text and figures would be hard to take in at a glance.
     readonly property int readableWidth: 720

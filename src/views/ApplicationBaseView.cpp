@@ -6,6 +6,7 @@
 #include "utilities/general/DateUtils.h"
 #include "utilities/general/FileUtils.h"
 #include "views/AthletesDataView.h"
+#include "views/ExtrasView.h"
 #include "views/TodaysStageMapView.h"
 #include "views/TodaysStageProfileView.h"
 #include "views/TourAthletesView.h"
@@ -34,7 +35,7 @@ ApplicationBaseView::ApplicationBaseView()
       dataView(navigatorFor<AthletesDataView>(*tabbedNavigator)),
       profileView(navigatorFor<TodaysStageProfileView>(*tabbedNavigator)),
       mapView(navigatorFor<TodaysStageMapView>(*tabbedNavigator)),
-      extrasView(navigatorFor<BaseView>(*tabbedNavigator))
+      extrasView(navigatorFor<ExtrasView>(*tabbedNavigator))
 {
     toursViewNavigator->fill(*this);
     tabbedNavigator->fill(*this);
@@ -55,6 +56,7 @@ void ApplicationBaseView::applicationCompleteHandler(ItemPtr<Picture> preloaderI
     toursViewNavigator->setActive(true);
     showSplash(std::move(preloaderImage));
     copyFilesOnFirstRun();
+    loadUserDefaults();
 
     Sovrell& sovrell = Sovrell::instance();
     _subscriptions << sovrell.addEventListener(Sovrell::ToursLoaded, [this] { toursLoaded(); })
@@ -62,6 +64,7 @@ void ApplicationBaseView::applicationCompleteHandler(ItemPtr<Picture> preloaderI
                    << sovrell.addEventListener(Sovrell::TourLoaded, [this] { tourLoaded(); })
                    << sovrell.addEventListener(Sovrell::TourError, [this] { tourError(); })
                    << sovrell.addEventListener(Sovrell::ConfigError, [this] { tourError(); })
+                   << sovrell.addEventListener(Sovrell::ParamsChanged, [this] { _notices.paramsChanged(); })
                    << toursView().addEventListener(ListView::SelectedItemChanged,
                                                    [this] { toursView_selectedItemChangedHandler(); });
     loadTours();
@@ -83,6 +86,19 @@ void ApplicationBaseView::showSplashMessage(const QString& text)
         _splashView->setError(text);
     // The user may already have tapped on to the empty list.
     toursView().setProperty("comingSoonMessage", text);
+}
+
+void ApplicationBaseView::showAboutView(const QString& title, const QString& url)
+{
+    if (_currentAboutView)
+        return;
+    _currentAboutView = makeItem<TitleCloseWebView>(*this);
+    _currentAboutView->setTitle(title);
+    _currentAboutView->setUrl(url);
+    _aboutViewDone =
+        _currentAboutView->addEventListener(TitleCloseWebView::Done, [this] { aboutViewClosed(); });
+    _currentAboutView->fill(*this);
+    _currentAboutView->complete();
 }
 
 TourPtr ApplicationBaseView::tour()
@@ -142,7 +158,9 @@ void ApplicationBaseView::tourLoaded()
         _monitor.emplace(Settings::instance().server + "/crossdomain.xml");
         _subscriptions << _monitor->addEventListener(NetworkMonitor::Status, [this] { announceStatus(); });
         _monitor->start();
+        _adverts.startChecks();
     }
+    _notices.checkForWelcomeScreen();
     BaseView::reportPageView("launch");
 }
 
@@ -195,6 +213,13 @@ void ApplicationBaseView::splashView_continueHandler()
 void ApplicationBaseView::removePreloaderImage()
 {
     _preloaderTimer.startOnce(PreloaderLinger, [this] { removePreloaderImageNow(); });
+}
+
+void ApplicationBaseView::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    EventItem::itemChange(change, value);
+    if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
+        disableCoveredLayers();
 }
 
 void ApplicationBaseView::showSplash(ItemPtr<Picture> preloaderImage)
@@ -267,6 +292,23 @@ void ApplicationBaseView::tourError()
     // A race that stayed selected could not be tapped again.
     toursView().clearSelection();
     showAlert("Race data not available. Check your network connection?");
+}
+
+void ApplicationBaseView::aboutViewClosed()
+{
+    _aboutViewDone = {};
+    std::exchange(_currentAboutView, nullptr)->dispose();
+}
+
+// A disabled layer takes no taps or keys, and hides its native web view, which nothing could cover.
+void ApplicationBaseView::disableCoveredLayers()
+{
+    const QList<QQuickItem*> layers = childItems();
+    bool covered = false;
+    std::for_each(layers.rbegin(), layers.rend(), [&](QQuickItem* layer) {
+        layer->setEnabled(!covered);
+        covered = covered || qobject_cast<AlertView*>(layer) || qobject_cast<TitleCloseWebView*>(layer);
+    });
 }
 
 ToursView& ApplicationBaseView::toursView() const

@@ -4,15 +4,19 @@
 #include "model/ModelEvents.h"
 #include "platform/NetworkMonitor.h"
 #include "skins/TabbedViewNavigator.h"
+#include "views/Adverts.h"
 #include "views/AlertView.h"
+#include "views/Notices.h"
 #include "views/SplashView.h"
 #include "views/SponsorAnswers.h"
 #include "views/ToursView.h"
+#include "views/base/TitleCloseWebView.h"
 
 namespace fq {
 
-/// The shell. It starts the app, shows either the races list or one race's five tabs, lays alerts over
-/// them, and ends the app after a while in the background. It owns no feed: all data comes from `Sovrell`.
+/// The shell. It starts the app, shows either the races list or one race's five tabs, lays alerts and pages
+/// over them, and ends the app after a while in the background. It owns no feed: all data comes from
+/// `Sovrell`.
 class ApplicationBaseView : public EventItem, public SponsorAnswers {
 public:
     ApplicationBaseView();
@@ -24,6 +28,21 @@ public:
     /// Over everything. With an empty label the alert has no button, and the caller hides it.
     QPointer<AlertView> showAlert(const QString& text, const QString& buttonLabel = "Okay");
     void showSplashMessage(const QString& text);
+    /// Lays a titled web page over everything, unless one is open already.
+    void showAboutView(const QString& title, const QString& url);
+    TitleCloseWebView* currentAboutView() const { return _currentAboutView.get(); }
+
+    void loadUserDefaults() { _notices.loadUserDefaults(); }
+    std::optional<QString> getUserDefault(const QString& key) const { return _notices.getUserDefault(key); }
+    void setUserDefault(const QString& key, const QString& value) { _notices.setUserDefault(key, value); }
+
+    void showAdvertisementWithImageURL(const QString& imageURL, const QString& clickURL,
+                                       const QString& reportURL)
+    {
+        _adverts.showAdvertisementWithImageURL(imageURL, clickURL, reportURL);
+    }
+    void showAdvertisement(const AdvertisementPtr& advert) { _adverts.showAdvertisement(advert); }
+    void hideAdvertisement() { _adverts.hideAdvertisement(); }
 
     static TourPtr tour();
     static QString version();
@@ -68,6 +87,8 @@ protected:
     void removePreloaderImage();
     void removePreloaderImageNow() { _preloaderImage.reset(); }
 
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
 private:
     void showSplash(ItemPtr<Picture> preloaderImage);
     void copyFilesOnFirstRun();
@@ -79,12 +100,17 @@ private:
     void hideLoadingAlert();
     void tourWillUnload() { resetNavigator(); }
     void tourError();
+    void aboutViewClosed();
+    void disableCoveredLayers();
     ToursView& toursView() const;
 
     ItemPtr<Picture> _preloaderImage;
     ItemPtr<SplashView> _splashView;
     bool _splashAlreadyHidden = false;
     QPointer<AlertView> _tourLoadingView;
+    ItemPtr<TitleCloseWebView> _currentAboutView;
+    Notices _notices{*this};
+    Adverts _adverts{*this};
     std::optional<NetworkMonitor> _monitor;
     double _originalFrameRate = 0;
 
@@ -94,6 +120,7 @@ private:
     Timer _closeTimer;
     Subscriptions _subscriptions;
     Subscription _toursFailure;
+    Subscription _aboutViewDone;
 };
 
 } // namespace fq

@@ -11,6 +11,12 @@
 namespace fq::test {
 namespace {
 
+/// Chromium's items have no type information, which the sanitizer takes for a fault.
+QList<QQuickItem*> childrenOf(const QQuickItem& item)
+{
+    return item.inherits("QQuickWebEngineView") ? QList<QQuickItem*>() : item.childItems();
+}
+
 void collectVisible(QQuickItem& item, const QRectF& view, std::vector<QQuickItem*>& items)
 {
     if (!item.isVisible())
@@ -18,13 +24,13 @@ void collectVisible(QQuickItem& item, const QRectF& view, std::vector<QQuickItem
     const QRectF rect = item.mapRectToScene(item.boundingRect());
     if (view.contains(rect.center()))
         items.push_back(&item);
-    for (QQuickItem* child : item.childItems())
+    for (QQuickItem* child : childrenOf(item))
         collectVisible(*child, item.clip() ? view & rect : view, items);
 }
 
 void layOut(QQuickItem& item)
 {
-    const QList<QQuickItem*> children = item.childItems();
+    const QList<QQuickItem*> children = childrenOf(item);
     for (const QPointer<QQuickItem>& child : QList<QPointer<QQuickItem>>(children.begin(), children.end())) {
         if (child && child->isVisible())
             layOut(*child);

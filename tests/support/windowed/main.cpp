@@ -1,3 +1,5 @@
+#include "components/WebView.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -15,8 +17,17 @@
 // NOLINTNEXTLINE(bugprone-reserved-identifier): LeakSanitizer asks for this name.
 extern "C" const char* __lsan_default_suppressions()
 {
-    // The graphics driver, the font library and D-Bus keep memory until the process ends.
-    return "leak:libdbus-1\nleak:libfontconfig\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\n";
+    // The graphics driver, the font library, D-Bus and Chromium keep memory until the process ends.
+    // Qt WebView's plugin loses a QML component with every view.
+    return "leak:libdbus-1\nleak:libfontconfig\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\n"
+           "leak:libQt6WebEngineCore\nleak:libqtwebview_webengine\n";
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier): AddressSanitizer asks for this name.
+extern "C" const char* __asan_default_options()
+{
+    // Chromium gives the wrong size for an object that it deletes with every page. No narrower switch exists.
+    return "new_delete_type_mismatch=0";
 }
 
 namespace {
@@ -47,10 +58,22 @@ void startVirtualScreen()
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+void prepareBrowser()
+{
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking");
+    // Chromium refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    fq::components::WebView::initialize();
+}
+
 /// Any warning, such as one from a QML binding, fails the test that causes it.
 void failOnWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const std::string text = qFormatLogMessage(type, context, message).toStdString();
+    // Qt WebEngine 6.4 says this of three of its own types whenever it is imported.
+    if (message.startsWith("QWebEngine") && message.endsWith("You should not use it as a QML type."))
+        return;
     if (type == QtDebugMsg || type == QtInfoMsg || type == QtFatalMsg || message.contains("XDG_RUNTIME_DIR"))
         std::cerr << text << '\n';
     else
@@ -66,6 +89,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     startVirtualScreen();
+    prepareBrowser();
     const QGuiApplication application(argc, argv);
     qInstallMessageHandler(failOnWarning);
     const int result = RUN_ALL_TESTS();
