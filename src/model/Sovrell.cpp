@@ -16,13 +16,13 @@ Sovrell::Sovrell()
         if (_parametersFirst && !_raceLoading)
             loadRaceDefinition();
     };
-    _subscriptions << config.addEventListener(Config::Loaded, [this] { configure(); })
-                   << config.addEventListener(Config::Error, [this] { dispatchEvent(ConfigError); })
-                   << _versions->addEventListener(VersionsManager::Loaded, [this] { startRace(); })
-                   << _tourLoader.addEventListener(TourLoader::Loaded, [this] { raceLoaded(); })
-                   << _tourLoader.addEventListener(TourLoader::Error, [this] { dispatchEvent(TourError); })
-                   << _parametersLoader.addEventListener(XMLLoader::Loaded, parametersAnswered)
-                   << _parametersLoader.addEventListener(XMLLoader::Error, parametersAnswered);
+    _subscriptions << config.addEventListener(Config::Loaded, [this] { configure(); });
+    _subscriptions << config.addEventListener(Config::Error, [this] { dispatchEvent(ConfigError); });
+    _subscriptions << _versions->addEventListener(VersionsManager::Loaded, [this] { startRace(); });
+    _subscriptions << _tourLoader.addEventListener(TourLoader::Loaded, [this] { raceLoaded(); });
+    _subscriptions << _tourLoader.addEventListener(TourLoader::Error, [this] { dispatchEvent(TourError); });
+    _subscriptions << _parametersLoader.addEventListener(XMLLoader::Loaded, parametersAnswered);
+    _subscriptions << _parametersLoader.addEventListener(XMLLoader::Error, parametersAnswered);
     _subscriptions << _parameters->addEventListener(KeyValueDictionary::Changed, [this] {
         applyFinishTimes();
         dispatchEvent(ParamsChanged);
@@ -200,18 +200,19 @@ void Sovrell::raceLoaded()
 void Sovrell::serveOnDemand(Tour& tour)
 {
     _raceSubscriptions << tour.addEventListener(Tour::StandingsRequested,
-                                                [this] { _standings.loadStandings(); })
-                       << tour.addEventListener(Tour::StandingsUnloaded,
-                                                [this] { _standings.killAllRequests(); })
-                       << tour.addEventListener(Tour::TweetsRequested, [this] { _tweets.loadTweets(); })
-                       << tour.addEventListener(Tour::TweetsUnloaded, [this] { _tweets.killAllRequests(); });
+                                                [this] { _standings.loadStandings(); });
+    _raceSubscriptions << tour.addEventListener(Tour::StandingsUnloaded,
+                                                [this] { _standings.killAllRequests(); });
+    _raceSubscriptions << tour.addEventListener(Tour::TweetsRequested, [this] { _tweets.loadTweets(); });
+    _raceSubscriptions << tour.addEventListener(Tour::TweetsUnloaded, [this] { _tweets.killAllRequests(); });
 
     const auto serve = [&](Stagey::Type requested, Stagey::Type unloaded, auto& loader, auto start) {
         const auto onRequest = [&loader, start](const StageyEvent& event) { (loader.*start)(event.stage); };
         const auto onUnload = [&loader](const StageyEvent& event) { loader.killRequestForData(event.stage); };
-        for (const StagePtr& stage : *tour.stages)
-            _raceSubscriptions << stage->addEventListener(requested, onRequest)
-                               << stage->addEventListener(unloaded, onUnload);
+        for (const StagePtr& stage : *tour.stages) {
+            _raceSubscriptions << stage->addEventListener(requested, onRequest);
+            _raceSubscriptions << stage->addEventListener(unloaded, onUnload);
+        }
     };
     serve(Stagey::PlaysRequested, Stagey::PlaysUnloaded, _plays, &PlaysLoader::loadPlays);
     serve(Stagey::PhotosRequested, Stagey::PhotosUnloaded, _photos, &PhotosLoader::loadPhotos);

@@ -59,19 +59,19 @@ void ApplicationBaseView::applicationCompleteHandler(ItemPtr<Picture> preloaderI
     loadUserDefaults();
 
     Sovrell& sovrell = Sovrell::instance();
-    _subscriptions << sovrell.addEventListener(Sovrell::ToursLoaded, [this] { toursLoaded(); })
-                   << sovrell.addEventListener(Sovrell::TourWillUnload, [this] { tourWillUnload(); })
-                   << sovrell.addEventListener(Sovrell::TourLoaded, [this] { tourLoaded(); })
-                   << sovrell.addEventListener(Sovrell::TourError, [this] { tourError(); })
-                   << sovrell.addEventListener(Sovrell::ConfigError, [this] { tourError(); })
-                   << sovrell.addEventListener(Sovrell::ParamsChanged, [this] { _notices.paramsChanged(); })
-                   << toursView().addEventListener(ListView::SelectedItemChanged,
+    _subscriptions << sovrell.addEventListener(Sovrell::ToursLoaded, [this] { toursLoaded(); });
+    _subscriptions << sovrell.addEventListener(Sovrell::TourWillUnload, [this] { tourWillUnload(); });
+    _subscriptions << sovrell.addEventListener(Sovrell::TourLoaded, [this] { tourLoaded(); });
+    _subscriptions << sovrell.addEventListener(Sovrell::TourError, [this] { tourError(); });
+    _subscriptions << sovrell.addEventListener(Sovrell::ConfigError, [this] { tourError(); });
+    _subscriptions << sovrell.addEventListener(Sovrell::ParamsChanged, [this] { _notices.paramsChanged(); });
+    _subscriptions << toursView().addEventListener(ListView::SelectedItemChanged,
                                                    [this] { toursView_selectedItemChangedHandler(); });
     loadTours();
 
     LifeCycle& lifeCycle = LifeCycle::instance();
-    _subscriptions << lifeCycle.addEventListener(LifeCycle::Deactivate, [this] { onDeactivateApp(); })
-                   << lifeCycle.addEventListener(LifeCycle::Activate, [this] { onActivateApp(); });
+    _subscriptions << lifeCycle.addEventListener(LifeCycle::Deactivate, [this] { onDeactivateApp(); });
+    _subscriptions << lifeCycle.addEventListener(LifeCycle::Activate, [this] { onActivateApp(); });
     lifeCycle.keepAwake();
 }
 
@@ -121,8 +121,8 @@ void ApplicationBaseView::setupNavigator()
     if (applicationLoaded)
         return;
     _subscriptions << tabbedNavigator->addEventListener(BaseView::LeftButtonClicked,
-                                                        [this] { leftButtonClicked(); })
-                   << toursViewNavigator->addEventListener(BaseView::LeftButtonClicked,
+                                                        [this] { leftButtonClicked(); });
+    _subscriptions << toursViewNavigator->addEventListener(BaseView::LeftButtonClicked,
                                                            [this] { toursLeftButtonClicked(); });
 }
 
@@ -231,9 +231,10 @@ void ApplicationBaseView::showSplash(ItemPtr<Picture> preloaderImage)
     }
     _splashView = makeItem<SplashView>(*this);
     _splashView->setVersion(version());
-    _subscriptions << _splashView->addEventListener(SplashView::ReadyImageReady, [this] {
-        removePreloaderImage();
-    }) << _splashView->addEventListener(SplashView::Continue, [this] { splashView_continueHandler(); });
+    _subscriptions << _splashView->addEventListener(SplashView::ReadyImageReady,
+                                                    [this] { removePreloaderImage(); });
+    _subscriptions << _splashView->addEventListener(SplashView::Continue,
+                                                    [this] { splashView_continueHandler(); });
     _splashView->fill(*this);
     _splashView->complete();
 }

@@ -59,8 +59,8 @@ void AthleteDataRenderer::setAthlete(const AthletePtr& athlete)
     _updates.clear();
     _athlete = athlete;
     if (athlete) {
-        _updates << athlete->addEventListener(Athlete::Updated, [this] { updateData(); })
-                 << athlete->addEventListener(Athlete::TimeUpdated, [this] { updateTimeData(); });
+        _updates << athlete->addEventListener(Athlete::Updated, [this] { updateData(); });
+        _updates << athlete->addEventListener(Athlete::TimeUpdated, [this] { updateTimeData(); });
         updateData();
     }
     emit athleteChanged();

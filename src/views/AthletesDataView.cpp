@@ -39,8 +39,8 @@ void AthletesDataView::setStagey(const StagePtr& stage)
 void AthletesDataView::creationCompleteHandler()
 {
     StageListView::creationCompleteHandler();
-    subscriptions() << ITodaysStageClientUtils::useTodaysStage(*this)
-                    << addEventListener(AthleteDataRenderer::ETA_REQUESTED,
+    subscriptions() << ITodaysStageClientUtils::useTodaysStage(*this);
+    subscriptions() << addEventListener(AthleteDataRenderer::ETA_REQUESTED,
                                         [this](const AthleteEvent& event) { etaRequested(event); });
 }
 

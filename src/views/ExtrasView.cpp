@@ -11,6 +11,8 @@ namespace {
 
 constexpr QStringView ClassPrefix = u"class:";
 constexpr QStringView TopPrefix = u"top:";
+/// Each row put at the top renumbers the others, so an endless list would freeze the screen.
+constexpr qsizetype MaxRows = 500;
 
 /// None unless it is one of the screens that a list may open.
 ScreenClass screenNamed(const QString& qualifiedName)
@@ -68,7 +70,7 @@ void ExtrasView::rebuildRows()
             merged.setValueForKey(tabs->valueForKeyWithDefault(key, {}), key);
     }
     removeAllItems();
-    for (const QString& key : merged.allKeys())
+    for (const QString& key : merged.allKeys().mid(0, MaxRows))
         addRow(key, merged.valueForKeyWithDefault(key, {}));
 }
 

@@ -45,11 +45,11 @@ void StageMapView::setStagey(const StagePtr& stage)
     StageView::setStagey(stage);
     if (stage) {
         _route = stage->course.acquireRoute();
-        _stageSubscriptions << stage->course.addEventListener(Course::RouteUnloaded, [this] {
-            routeUnloaded();
-        }) << stage->course.addEventListener(Course::RouteLoaded, [this] {
-            routeLoaded();
-        }) << stage->addEventListener(Stagey::AthleteGpsLoaded, [this] { riderGpsLoaded(); });
+        _stageSubscriptions << stage->course.addEventListener(Course::RouteUnloaded,
+                                                              [this] { routeUnloaded(); });
+        _stageSubscriptions << stage->course.addEventListener(Course::RouteLoaded, [this] { routeLoaded(); });
+        _stageSubscriptions << stage->addEventListener(Stagey::AthleteGpsLoaded,
+                                                       [this] { riderGpsLoaded(); });
         fitCourse();
     }
     provideStageToChildren();
@@ -78,11 +78,11 @@ void StageMapView::createChildren()
 void StageMapView::creationCompleteHandler()
 {
     StageView::creationCompleteHandler();
-    subscriptions() << mapBase->addEventListener(IMap::UserSetLocation, [this] { setFollowAthlete(nullptr); })
-                    << mapBase->addEventListener(OpenStreetMap::Resize, [this] { polish(); })
-                    << ridersOverlay->addEventListener(Athlete::Clicked, [this](const AthleteEvent& tap) {
-                           setFollowAthlete(tap.athlete);
-                       });
+    subscriptions() << mapBase->addEventListener(IMap::UserSetLocation,
+                                                 [this] { setFollowAthlete(nullptr); });
+    subscriptions() << mapBase->addEventListener(OpenStreetMap::Resize, [this] { polish(); });
+    subscriptions() << ridersOverlay->addEventListener(
+        Athlete::Clicked, [this](const AthleteEvent& tap) { setFollowAthlete(tap.athlete); });
     provideStageToChildren();
     fitCourse();
     part<PresentedByView>("presentedByView")->setSource(SponsorHelper::sponsorImageForPage("map", false));

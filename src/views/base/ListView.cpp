@@ -130,11 +130,10 @@ void ListView::createChildren()
     _list->setLayout(_listLayout);
     _list->setLabelField(_labelField);
     _list->setItemRenderer(_itemRenderer);
-    subscriptions() << _list->addEventListener(BetterList::Changing, [this](const IndexChangeEvent& event) {
-        changingHandler(event);
-    }) << _list->addEventListener(BetterList::Change, [this](const IndexChangeEvent& event) {
-        changeHandler(event);
-    });
+    subscriptions() << _list->addEventListener(
+        BetterList::Changing, [this](const IndexChangeEvent& event) { changingHandler(event); });
+    subscriptions() << _list->addEventListener(
+        BetterList::Change, [this](const IndexChangeEvent& event) { changeHandler(event); });
     connect(_list, &BetterList::countChanged, this, &ListView::dataProviderChanged);
 }
 

@@ -36,10 +36,10 @@ void StageProfileView::setStagey(StagePtr stage)
     if (course.acquireRoute())
         routeLoaded();
     // A removal counts too: after the last athlete's, no fix would ever come to take the icon away.
-    _subscriptions << _stagey->addEventListener(Stagey::AthleteGpsLoaded, [this] { riderGpsLoaded(); })
-                   << _stagey->addEventListener(Stagey::AthleteRemoved, [this] { riderGpsLoaded(); })
-                   << course.addEventListener(Course::RouteLoaded, [this] { routeLoaded(); })
-                   << course.addEventListener(Course::RouteUnloaded, [this] { routeUnloaded(); });
+    _subscriptions << _stagey->addEventListener(Stagey::AthleteGpsLoaded, [this] { riderGpsLoaded(); });
+    _subscriptions << _stagey->addEventListener(Stagey::AthleteRemoved, [this] { riderGpsLoaded(); });
+    _subscriptions << course.addEventListener(Course::RouteLoaded, [this] { routeLoaded(); });
+    _subscriptions << course.addEventListener(Course::RouteUnloaded, [this] { routeUnloaded(); });
 }
 
 void StageProfileView::geometryChange(const QRectF& now, const QRectF& before)
