@@ -97,6 +97,5 @@ Item {
     }
     ScrollMark {
         flickable: rows
-        visible: !root.view.paged && share < 1
     }
 }

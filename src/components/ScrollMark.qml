@@ -13,6 +13,6 @@ Rectangle {
     width: 3
     height: Math.max(Theme.iconSize, share * flickable.height)
     radius: width / 2
-    visible: share < 1
+    visible: flickable.contentHeight > flickable.height + 1
     color: Theme.faintText
 }

@@ -5,6 +5,9 @@ Rectangle {
     id: root
 
     required property DataBox view
+    // In a low box, the title and the margins give way to the figure.
+    readonly property bool tight: height < 1.25 * Theme.touchSize
+    readonly property real figureHeight: (height - title.height) * (tight ? 0.78 : 0.62)
 
     anchors.fill: parent
     radius: Theme.radius
@@ -23,7 +26,8 @@ Rectangle {
             width: parent.width
             text: root.view.label
             color: Theme.mutedText
-            font.pixelSize: root.height < 2 * Theme.touchSize ? Theme.captionSize : Theme.smallSize
+            font.pixelSize: root.tight ? Theme.smallestSize
+                                       : root.height < 2 * Theme.touchSize ? Theme.captionSize : Theme.smallSize
             font.weight: Font.Medium
             horizontalAlignment: Text.AlignHCenter
             Accessible.ignored: true
@@ -32,8 +36,7 @@ Rectangle {
             width: parent.width
             text: root.view.value
             // Sized for the longest usual figure, so that it does not jump about as the digits change.
-            font.pixelSize: Math.max(Theme.smallestSize,
-                                     Math.min(Theme.figureSize, (root.height - title.height) * 0.62, width / 5))
+            font.pixelSize: Math.max(Theme.smallestSize, Math.min(Theme.figureSize, root.figureHeight, width / 5))
             font.weight: Font.Bold
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: Theme.smallestSize
