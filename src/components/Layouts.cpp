@@ -29,13 +29,20 @@ std::unique_ptr<QQuickItem> Layouts::make(const QString& path, QQuickItem& view,
     return layout;
 }
 
+QObject& Layouts::theme()
+{
+    if (!_theme) {
+        QQmlComponent reader(&_engine);
+        reader.setData("import QtQml\nimport Fernaquil\nQtObject { property QtObject theme: Theme }", {});
+        _theme = std::unique_ptr<QObject>(reader.create())->property("theme").value<QObject*>();
+    }
+    return *_theme;
+}
+
 QVariantMap Layouts::style(const QString& name)
 {
-    if (_styles.isEmpty()) {
-        QQmlComponent reader(&_engine);
-        reader.setData("import QtQml\nimport Fernaquil\nQtObject { property var styles: Theme.styles }", {});
-        _styles = std::unique_ptr<QObject>(reader.create())->property("styles").toMap();
-    }
+    if (_styles.isEmpty())
+        _styles = theme().property("styles").toMap();
     return _styles.value(name).toMap();
 }
 

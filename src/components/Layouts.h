@@ -19,6 +19,7 @@ public:
     /// `path` is relative to the source folder. The layout's root gets `view` as a property of that name.
     std::unique_ptr<QQuickItem> make(const QString& path, QQuickItem& view, QQuickItem& parent);
 
+    QObject& theme();
     /// A named style of the theme; empty when it has none of that name.
     QVariantMap style(const QString& name);
 
@@ -27,6 +28,7 @@ public:
 private:
     QQmlEngine _engine;
     std::map<QString, QQmlComponent> _components;
+    QObject* _theme = nullptr; ///< The engine's.
     QVariantMap _styles;
 };
 

@@ -23,6 +23,8 @@ constexpr double MinFlickSpeed = 0.15;
 constexpr double MaxFlickSpeed = 6;
 constexpr double RestSpeed = 0.02;
 constexpr double DoubleTapReach = 40;
+/// How far the middle of a pinch may wander before it counts as a drag too.
+constexpr double PinchDrift = 80;
 /// The part of a level beyond which a pinch goes on to the next, rather than back.
 constexpr double PinchCommitment = 0.2;
 
@@ -47,6 +49,7 @@ void MapGestures::touch(const QList<QPointF>& fingers, quint64 time)
             stopGliding();
             stopZooming();
             _levelBeforePinch = _map.exactLevel();
+            _pinchOrigin = between.center();
         } else if (sameFingers) {
             pinch(between.center(), between.length());
         }
@@ -97,6 +100,7 @@ void MapGestures::drag(const Sample& finger)
         || (_state != State::Drag && distance < QGuiApplication::styleHints()->startDragDistance()))
         return;
     _state = State::Drag;
+    _singleTap.stop();
     _trail.push_back(finger);
     std::erase_if(_trail, [&](const Sample& sample) { return finger.time - sample.time > TrailTime; });
     _map.shift(std::exchange(_held, finger.position), finger.position, _map.exactLevel());
@@ -107,6 +111,8 @@ void MapGestures::pinch(QPointF middle, double span)
 {
     if (span > 0 && _span > 0 && (span != _span || middle != _held))
         _map.shift(_held, middle, _map.exactLevel() + std::log2(span / _span));
+    if (lengthOf(middle - _pinchOrigin) > PinchDrift)
+        emit _map.dragged();
 }
 
 void MapGestures::settlePinch()
@@ -123,11 +129,14 @@ void MapGestures::tap(const Sample& finger)
     const std::optional<Sample> first = std::exchange(_lastTap, std::nullopt);
     if (first && finger.time - first->time < interval
         && lengthOf(finger.position - first->position) < DoubleTapReach) {
+        _singleTap.stop();
         zoomBy(1, finger.position);
         return;
     }
     _lastTap = finger;
-    emit _map.tapped(finger.position);
+    // Held back until it cannot be the first of two, or zooming in on an athlete would start following.
+    _singleTap.startOnce(static_cast<double>(interval),
+                         [this, finger] { emit _map.tapped(finger.position); });
 }
 
 void MapGestures::glide(quint64 liftTime)

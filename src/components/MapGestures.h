@@ -49,10 +49,12 @@ private:
     QPointF _held; ///< The pixel by which the fingers hold the map.
     double _span = 0;
     double _levelBeforePinch = 0;
+    QPointF _pinchOrigin;
     std::deque<Sample> _trail;
     std::optional<Sample> _lastTap;
     int _wheelAngle = 0;
     int _zoomTarget = 0;
+    Timer _singleTap;
     Timer _glide;
     Timer _zoom;
 };

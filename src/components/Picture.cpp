@@ -56,7 +56,9 @@ void Picture::updatePolish()
 {
     if (!isVisible() || !std::exchange(_stale, false))
         return;
-    const QSize pixels = (paintedRect().size() * window()->effectiveDevicePixelRatio()).toSize();
+    const double enlargement = QLineF(mapToScene({0, 0}), mapToScene({1, 0})).length();
+    const QSize pixels =
+        (paintedRect().size() * enlargement * window()->effectiveDevicePixelRatio()).toSize();
     if (!_fetched)
         _image = PictureCache::instance().builtIn(_source, pixels, _tint);
     else if (isReady() && !pixels.isEmpty() && pixels.width() < _fetched->image().width())

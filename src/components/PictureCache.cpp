@@ -2,9 +2,7 @@
 
 #include "utilities/general/NetUtils.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -26,30 +24,11 @@ QString resourcePath(const QString& name)
 FetchedPicture::FetchedPicture(const QString& url)
 {
     const auto finish = [this](const QByteArray& bytes) {
-        decode(bytes);
+        _picture = decodePicture(bytes, MaxPixels, MaxKeptSize);
         _fetch = nullptr;
         dispatchEvent(Done);
     };
     _fetch = NetUtils::loadText(url, finish, [finish] { finish({}); });
-}
-
-void FetchedPicture::decode(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    // The size of a drawing says nothing about how long it takes to draw.
-    if (bytes.isEmpty() || reader.format().startsWith("svg"))
-        return;
-    const QSize size = reader.size();
-    if (size.isEmpty() || static_cast<qint64>(size.width()) * size.height() > MaxPixels)
-        return;
-    if (size.boundedTo(MaxKeptSize) != size)
-        reader.setScaledSize(size.scaled(MaxKeptSize, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    if (reader.read(&_image))
-        _naturalSize = size;
-    else
-        _image = {};
 }
 
 bool PictureCache::contains(const QString& url) const

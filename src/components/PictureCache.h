@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/DecodedPicture.h"
 #include "platform/EventDispatcher.h"
 #include "platform/HttpClient.h"
 
@@ -18,17 +19,13 @@ public:
     explicit FetchedPicture(const QString& url);
 
     bool isLoading() const { return _fetch != nullptr; }
-    /// Null while loading, and for what is not a picture or is too large to decode.
-    const QImage& image() const { return _image; }
-    /// The size in the file; `image` may be smaller.
-    QSize naturalSize() const { return _naturalSize; }
+    /// Null while loading and after a failure.
+    const QImage& image() const { return _picture.image; }
+    QSize naturalSize() const { return _picture.naturalSize; }
 
 private:
-    void decode(const QByteArray& bytes);
-
     Fetch _fetch;
-    QImage _image;
-    QSize _naturalSize;
+    DecodedPicture _picture;
 };
 
 /// The pictures used most recently: fetched ones, and the built-in SVGs drawn at the sizes asked for.

@@ -14,6 +14,9 @@ Rectangle {
     anchors.fill: parent
     color: Theme.scrim
 
+    // Or the button that opened it would go on taking keys.
+    Component.onCompleted: forceActiveFocus()
+
     NumberAnimation on opacity {
         from: 0
         to: 1

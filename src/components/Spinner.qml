@@ -1,7 +1,7 @@
 import QtQuick
 import Fernaquil
 
-// A busy indicator. It turns in steps, and only while it shows, because every step costs a whole frame.
+// A busy indicator. It turns in steps, and only while it shows uncovered, because every step costs a whole frame.
 Picture {
     id: spinner
 
@@ -15,7 +15,7 @@ Picture {
     Timer {
         interval: 125
         repeat: true
-        running: spinner.visible
+        running: spinner.visible && spinner.enabled
         onTriggered: spinner.rotation = (spinner.rotation + 45) % 360
     }
 }

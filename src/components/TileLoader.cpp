@@ -1,11 +1,10 @@
 #include "components/TileLoader.h"
 
+#include "components/DecodedPicture.h"
 #include "platform/Folders.h"
 #include "platform/Logging.h"
 #include "platform/NetworkHttpClient.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QMetaEnum>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -21,17 +20,12 @@ constexpr qint64 MemoryBytes = 10 * Megabyte;
 constexpr qint64 DiskBytes = 150 * Megabyte;
 constexpr qint64 MaxTileBytes = 4 * Megabyte;
 constexpr int MaxTileSide = 1024;
+constexpr qint64 MaxTilePixels = qint64{MaxTileSide} * MaxTileSide;
 
 QImage readTile(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    if (bytes.isEmpty() || reader.format().startsWith("svg")
-        || std::max(reader.size().width(), reader.size().height()) > MaxTileSide)
-        return {};
+    const QImage picture = decodePicture(bytes, MaxTilePixels, {MaxTileSide, MaxTileSide}).image;
     // In the format of a texture, so that nothing is left to convert while a frame waits.
-    const QImage picture = reader.read();
     return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                              : QImage::Format_RGB32);
 }

@@ -38,10 +38,12 @@ void TileMap::setLevel(int level)
     _gestures.stopGliding();
     _gestures.stopZooming();
     const int before = this->level();
-    _view.level = level;
+    const double exactBefore = std::exchange(_view.level, level);
     showTiles();
     if (level != before)
         emit levelChanged();
+    else if (level != exactBefore) // A zoom was cut short just before this level.
+        emit moved();
 }
 
 GpsPoint TileMap::center() const

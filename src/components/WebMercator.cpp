@@ -1,5 +1,7 @@
 #include "components/WebMercator.h"
 
+#include "platform/Numbers.h"
+
 #include <QtMath>
 
 #include <numbers>
@@ -7,13 +9,8 @@
 namespace fq::WebMercator {
 namespace {
 
+using Numbers::held;
 using std::numbers::pi;
-
-/// Unlike `std::clamp`, it lets no NaN through.
-double held(double value, double low, double high)
-{
-    return std::fmin(std::fmax(value, low), high);
-}
 
 } // namespace
 

@@ -94,6 +94,11 @@ double roundHalfUp(double value)
     return value - below >= 0.5 ? below + 1 : below;
 }
 
+double held(double value, double low, double high)
+{
+    return std::fmin(std::fmax(value, low), high);
+}
+
 int toInt(double value)
 {
     return toInteger<int>(value);

@@ -21,6 +21,9 @@ QString toFixed(double value, int decimals);
 /// To the nearest whole number, halves towards the larger: 2.5 gives 3 and -2.5 gives -2.
 double roundHalfUp(double value);
 
+/// Unlike `std::clamp`, it lets no NaN through: that gives `low`.
+double held(double value, double low, double high);
+
 /// Cut towards zero and held within the type's range; NaN gives 0.
 int toInt(double value);
 qint64 toInt64(double value);

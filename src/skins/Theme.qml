@@ -41,7 +41,9 @@ QtObject {
     // Wider text and figures would be hard to take in at a glance.
     readonly property int readableWidth: 720
     // In a window lower than this, such as a phone on its side, the bars are only a touch target high.
-    readonly property int lowWindow: 500
+    readonly property int lowWindow: 500 * extraScale
+    // By which the launcher enlarges everything on a screen that reports too low a density.
+    property real extraScale: 1
 
     readonly property int profileLabelRoom: 220
 
@@ -75,7 +77,7 @@ QtObject {
             "profileDistanceText": { "fontSize": smallestSize, "fontWeight": Font.Medium }
         },
 
-        "mapLegs": { "swimColor": "#FE8A15", "bikeColor": "#FE6015", "runColor": "#FE8A15" },
+        "legs": { "swimColor": "#FE8A15", "bikeColor": "#FE6015", "runColor": "#FE8A15" },
         "mapCourse": { "dropShadow": true, "shadowColor": textOnAccent, "lineAlpha": 1 },
         "mapCourseMarkers": {
             "imageCenterX": 12.5,

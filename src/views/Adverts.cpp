@@ -14,7 +14,7 @@ namespace {
 constexpr double Second = 1000;
 constexpr double LoadTimeout = 10 * Second;
 /// Of the app's height. A tall picture, or a phone on its side, would otherwise leave no room for the race.
-constexpr double LargestShare = 1.0 / 3;
+constexpr double LargestShare = 0.6;
 
 /// Takes the parameter's value into `seconds` when there is one, and gives the wait in milliseconds.
 double readWait(double& seconds, const QString& key)

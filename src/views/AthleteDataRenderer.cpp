@@ -47,6 +47,12 @@ QString fixTimeText(double timeUTC)
 
 } // namespace
 
+void AthleteDataRenderer::setData(const RowPtr& data)
+{
+    // The list hands the data over again when the page comes into view.
+    setAthlete(isVisible() ? std::dynamic_pointer_cast<Athlete>(data) : nullptr);
+}
+
 QString AthleteDataRenderer::accessibleName() const
 {
     return _athlete ? _athlete->fullName().trimmed() : QString();

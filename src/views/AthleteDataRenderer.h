@@ -19,7 +19,7 @@ public:
     static constexpr EventType<AthleteEvent> ETA_REQUESTED{"etaRequested"};
 
     RowPtr data() const override { return _athlete; }
-    void setData(const RowPtr& data) override { setAthlete(std::dynamic_pointer_cast<Athlete>(data)); }
+    void setData(const RowPtr& data) override;
     QString accessibleName() const override;
 
     AthletePtr athlete() const { return _athlete; }

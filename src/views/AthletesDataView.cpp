@@ -30,6 +30,8 @@ void AthletesDataView::setStagey(const StagePtr& stage)
         return;
     // A question about one race's athlete must not be answered from another race's course.
     closeMenu();
+    for (AlertView* alert : findChildren<AlertView*>(Qt::FindDirectChildrenOnly))
+        alert->hide();
     _geo = nullptr;
     _waitingForAthlete = nullptr;
     StageListView::setStagey(stage);

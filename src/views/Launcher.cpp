@@ -1,6 +1,7 @@
 #include "views/Launcher.h"
 
 #include "components/CustomRuntimeDPIProvider.h"
+#include "components/Layouts.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -49,6 +50,7 @@ bool Launcher::eventFilter(QObject* /*watched*/, QEvent* event)
 void Launcher::prepareApplication()
 {
     _preloader->frameShown();
+    Layouts::instance().theme().setProperty("extraScale", _root.scale());
     _application = std::make_unique<fernaquil>();
     _application->configURL = _configURL;
     _preloader->initializationComplete();

@@ -1,6 +1,6 @@
 #include "views/StageMapView.h"
 
-#include "components/Layouts.h"
+#include "skins/LegColors.h"
 #include "utilities/SponsorHelper.h"
 #include "views/base/PresentedByView.h"
 
@@ -17,10 +17,9 @@ StageMapView::StageMapView()
 {
     baseName = "StageMapView";
     BaseView::setTitle("Course Map");
-    const QVariantMap colors = Layouts::instance().style("mapLegs");
-    swimColor = colors["swimColor"].value<QColor>();
-    bikeColor = colors["bikeColor"].value<QColor>();
-    runColor = colors["runColor"].value<QColor>();
+    swimColor = legColor("swimColor");
+    bikeColor = legColor("bikeColor");
+    runColor = legColor("runColor");
 }
 
 void StageMapView::dispose()
@@ -50,6 +49,11 @@ void StageMapView::setStagey(const StagePtr& stage)
         _stageSubscriptions << stage->course.addEventListener(Course::RouteLoaded, [this] { routeLoaded(); });
         _stageSubscriptions << stage->addEventListener(Stagey::AthleteGpsLoaded,
                                                        [this] { riderGpsLoaded(); });
+        _stageSubscriptions << stage->addEventListener(Stagey::AthleteRemoved,
+                                                       [this](const StageyEvent& event) {
+                                                           if (event.athlete == _followAthlete)
+                                                               setFollowAthlete(nullptr);
+                                                       });
         fitCourse();
     }
     provideStageToChildren();

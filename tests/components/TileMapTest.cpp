@@ -212,13 +212,16 @@ TEST_F(TileMapTest, AFingerThatBarelyMovesTapsAndOneThatGoesFurtherDrags)
 {
     const QSignalSpy taps(&*map, &TileMap::tapped);
     const GpsPoint place = map->pixelToPosition(Middle);
+    QPointF whenLifted;
     for (const QPoint way : {QPoint(3, 2), QPoint(30, 20)}) {
         QTest::touchEvent(&window(), Pinch::screen()).press(0, Middle);
         QTest::touchEvent(&window(), Pinch::screen()).move(0, Middle + way);
         QTest::touchEvent(&window(), Pinch::screen()).release(0, Middle + way);
+        whenLifted = map->positionToPixel(place);
+        advance(500);
         EXPECT_EQ(taps.size(), 1);
     }
-    EXPECT_THAT(map->positionToPixel(place), IsWithin(0.001, QPointF(130, 120)));
+    EXPECT_THAT(whenLifted, IsWithin(0.001, QPointF(130, 120)));
 }
 
 TEST_F(TileMapTest, ZoomsAboutTheFingersOrThePointerAndComesToRestOnAWholeLevel)

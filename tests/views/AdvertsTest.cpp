@@ -157,11 +157,11 @@ TEST_F(AdvertsTest, SitsCentredAboveTheTabBarAndLeavesRoomWhenThePhoneIsTurned)
     resize(800, 480);
     EXPECT_EQ(advertRect(), QRectF(80, 332, 640, 100));
 
-    servePicture("/tall.png", 300, 240);
+    servePicture("/tall.png", 300, 360);
     showPicture("/tall.png");
-    EXPECT_EQ(advertRect(), QRectF(300, 272, 200, 160));
+    EXPECT_EQ(advertRect(), QRectF(280, 144, 240, 288));
     resize(480, 800);
-    EXPECT_EQ(advertRect(), QRectF(90, 498, 300, 240));
+    EXPECT_EQ(advertRect(), QRectF(90, 378, 300, 360));
 
     app().tabbedNavigator->setProperty("overlayControls", true);
     EXPECT_EQ(skin().contentGroup().height(), 800);

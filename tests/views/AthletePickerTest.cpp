@@ -141,12 +141,18 @@ TEST_F(AthletePickerTest, SaysThatItIsLoadingAndThenDrawsNothingWhileNothingChan
     openRace(Triathlon);
     EXPECT_TRUE(shows("Loading Athletes..."));
     EXPECT_TRUE(shows("busyIndicator"));
+    tap("Search");
+    type("qqq");
     server.restoreAll();
     advance(60000);
     EXPECT_FALSE(shows("Loading Athletes..."));
+    tap("Data");
+    tap("Athletes");
 
-    entrant(0)->setFavorite(true);
     entrant(2)->setFavorite(true);
+    EXPECT_EQ(framesDrawnBy([&] { advance(10000); }), 0) << "A page made behind another tab";
+    entrant(0)->setFavorite(true);
+    entrant(2)->setFavorite(false);
     tap("Data");
     EXPECT_TRUE(shows("activityView"));
     tap("Athletes");

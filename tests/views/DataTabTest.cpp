@@ -220,6 +220,16 @@ TEST_F(DataTabTest, AQuestionEndsWithItsRace)
     EXPECT_EQ(geolocation.watchers(), 0);
     tap("Data");
     EXPECT_FALSE(shows("Calculate ETA"));
+
+    loadRace(demo::RaceSite::Triathlon);
+    tap("Data");
+    tap("ETA");
+    tap("To Finish Line");
+    press(Qt::Key_Space);
+    EXPECT_FALSE(shows("Calculate ETA")) << "The covered button has let go of the keyboard";
+    loadRace(demo::RaceSite::Run);
+    tap("Data");
+    EXPECT_EQ(answer(), "");
 }
 
 TEST(TimePhraseTest, DropsTheSecondsAndNamesHoursAndMinutes)

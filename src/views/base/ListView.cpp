@@ -26,8 +26,13 @@ void ListView::dispose()
 
 void ListView::setDataProvider(std::shared_ptr<AbstractList> source)
 {
-    if (assign(this, _dataProvider, std::move(source), &ListView::dataProviderChanged))
-        remakeShownRows();
+    if (!assign(this, _dataProvider, std::move(source), &ListView::dataProviderChanged))
+        return;
+    _sourceChanges = {};
+    if (_dataProvider)
+        _sourceChanges =
+            _dataProvider->addEventListener(AbstractList::Changed, [this] { emit dataProviderChanged(); });
+    remakeShownRows();
 }
 
 void ListView::addItem(ListViewItem::Fields fields)
@@ -134,7 +139,6 @@ void ListView::createChildren()
         BetterList::Changing, [this](const IndexChangeEvent& event) { changingHandler(event); });
     subscriptions() << _list->addEventListener(
         BetterList::Change, [this](const IndexChangeEvent& event) { changeHandler(event); });
-    connect(_list, &BetterList::countChanged, this, &ListView::dataProviderChanged);
 }
 
 void ListView::creationCompleteHandler()

@@ -102,6 +102,7 @@ private:
 
     BetterList* _list = nullptr;
     std::shared_ptr<AbstractList> _dataProvider;
+    Subscription _sourceChanges;
     QByteArrayList _filterFields;
     FilterFunction _filterFunction;
     RowPtr _selectedItem;

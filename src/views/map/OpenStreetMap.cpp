@@ -5,8 +5,6 @@
 
 #include <QScopedValueRollback>
 
-#include <cmath>
-
 namespace fq {
 namespace {
 
@@ -44,7 +42,7 @@ void OpenStreetMap::complete()
 void OpenStreetMap::setZoom(double zoom)
 {
     const QScopedValueRollback setting(_settingZoom, true);
-    const double held = std::fmin(std::fmax(zoom, MIN_ZOOM()), MAX_ZOOM());
+    const double held = Numbers::held(zoom, MIN_ZOOM(), MAX_ZOOM());
     if (_map)
         _map->setLevel(Numbers::toInt(held));
     MapBase::setZoom(held);

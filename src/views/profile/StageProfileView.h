@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Stagey.h"
+#include "skins/LegColors.h"
 #include "views/base/BaseComponent.h"
 #include "views/profile/AnnotationItems.h"
 #include "views/profile/AthleteAnnotation.h"
@@ -36,9 +37,9 @@ public:
     double profilePercentHeight = ProfileGeometry::DefaultPercentHeight;
     bool blackMode = true; ///< Light drawing for a dark background.
     bool drawElevation = true;
-    QColor swimColor{0xFE8A15};
-    QColor bikeColor{0xFE6015};
-    QColor runColor{0xFE8A15};
+    QColor swimColor = legColor("swimColor");
+    QColor bikeColor = legColor("bikeColor");
+    QColor runColor = legColor("runColor");
     QColor PROFILE_COLOR{0xF9A020}; ///< For any other leg, unless the style "profileColor" is defined.
 
     // Worked out by every layout.

@@ -29,6 +29,13 @@ inline QImage nextFrame(QQuickWindow& window)
     return window.grabWindow();
 }
 
+/// Taps, and waits until the map knows that no second tap follows.
+inline void tapOnce(ScreenWorld& world, QPointF position)
+{
+    world.tapAt(position);
+    world.advance(500);
+}
+
 /// Two fingers that spread or close about a point, from one span to another.
 class Pinch {
 public:
@@ -46,6 +53,12 @@ public:
         _window.update();
         World::waitUntil([&] { return !frame.isEmpty(); });
         return *this;
+    }
+
+    Pinch& moveBy(QPoint way)
+    {
+        _middle += way;
+        return spreadTo(_span);
     }
 
     void release() { touch().release(0, finger(-1)).release(1, finger(1)); }

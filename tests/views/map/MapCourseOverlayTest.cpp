@@ -144,11 +144,11 @@ TEST_F(MapCourseOverlayTest, ReportsATapOnTheLineToWhateverContainsIt)
         map.addEventListener(MapCourseOverlay::CourseClicked, [&](const MapEvent& tap) {
             taps.push_back(tap.map.locationToScreenXY(tap.point));
         });
-    QTest::mouseClick(&window(), Qt::LeftButton, {}, {50, 111});
-    tapAt({150, 115});
+    tapOnce(*this, {50, 111});
+    tapOnce(*this, {150, 115});
     line.setProperty("mouseAreaIncrease", 3);
     nextFrame(window());
-    tapAt({250, 115});
+    tapOnce(*this, {250, 115});
     EXPECT_THAT(taps,
                 testing::ElementsAre(IsWithin(0.001, QPointF(50, 111)), IsWithin(0.001, QPointF(250, 115))));
     EXPECT_EQ(colorAt(250, 115), Qt::blue);

@@ -146,11 +146,11 @@ TEST_F(MapMarkerOverlayTest, ATapRaisesAnAthleteAndReportsItButADragFromThereMov
     const Subscription listening = riders.addEventListener(Athlete::Clicked, note);
     const MapMarker& marker = *riders.markers().front();
 
-    tapAt({125, 120}); // On both.
-    tapAt({115, 120}); // On Ann, and near Bob.
+    tapOnce(*this, {125, 120}); // On both.
+    tapOnce(*this, {115, 120}); // On Ann, and near Bob.
     EXPECT_THAT(riders.childItems().mid(2), ElementsAre(marker.text.get(), marker.image.get()));
-    tapAt({156, 120}); // Near Bob.
-    tapAt({300, 300});
+    tapOnce(*this, {156, 120}); // Near Bob.
+    tapOnce(*this, {300, 300});
     drag({110, 120}, {210, 220});
     EXPECT_THAT(tapped, ElementsAre(bob, ann, bob));
     EXPECT_EQ(marker.image->position(), QPointF(200, 200));

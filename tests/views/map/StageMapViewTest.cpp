@@ -162,7 +162,7 @@ TEST_F(StageMapViewTest, FollowsAnAthleteThroughFixesAndZoomsUntilTheUserDrags)
     const AthletePtr cyclist = openWithCyclist();
     tap("Zoom in");
     const QQuickItem* pin = view->ridersOverlay->imageForAthlete(cyclist);
-    tapAt(pin->mapToScene(pin->boundingRect().center()));
+    tapOnce(*this, pin->mapToScene(pin->boundingRect().center()));
     EXPECT_EQ(map().zoom(), 10);
     EXPECT_THAT(pixelOf(*cyclist->location()), isCentral());
 
@@ -191,6 +191,27 @@ TEST_F(StageMapViewTest, FollowsAnAthleteThroughFixesAndZoomsUntilTheUserDrags)
     choose("Show Entire Course");
     advance(10000);
     expectCourseFitted();
+}
+
+TEST_F(StageMapViewTest, ADoubleTapOnAnAthleteZoomsAndFollowingEndsWithTwoFingersOrTheFavourite)
+{
+    const AthletePtr cyclist = openWithCyclist();
+    tap("Zoom in");
+    const double zoom = map().zoom();
+    const QQuickItem* pin = view->ridersOverlay->imageForAthlete(cyclist);
+    QTest::mouseDClick(&window(), Qt::LeftButton, {},
+                       pin->mapToScene(pin->boundingRect().center()).toPoint());
+    advance(1000);
+    EXPECT_EQ(map().zoom(), zoom + 1);
+    EXPECT_EQ(view->followAthlete(), nullptr);
+
+    view->setFollowAthlete(cyclist);
+    Pinch(window(), {150, 300}, 50).moveBy({0, 150}).release();
+    EXPECT_EQ(view->followAthlete(), nullptr);
+
+    view->setFollowAthlete(cyclist);
+    cyclist->setFavorite(false);
+    EXPECT_EQ(view->followAthlete(), nullptr);
 }
 
 TEST_F(StageMapViewTest, DrawsNothingWhileHiddenAndCatchesUpOnReturn)
