@@ -29,7 +29,7 @@ void AthletesDataView::setStagey(const StagePtr& stage)
     if (stage == stagey())
         return;
     // A question about one race's athlete must not be answered from another race's course.
-    closeMenu();
+    _menuView.close();
     for (AlertView* alert : findChildren<AlertView*>(Qt::FindDirectChildrenOnly))
         alert->hide();
     _geo = nullptr;
@@ -55,14 +55,13 @@ void AthletesDataView::etaRequested(const AthleteEvent& event)
     }
     const bool transitionAhead =
         stagey()->type == Stagey::Type_Triathlon && event.athlete->state == Athlete::State_BIKE;
-    _menuView = makeItem<MenuView>(*this);
-    _menuView->addTitle("Calculate ETA");
-    _myLocationIndex = Geolocation::instance().isSupported() ? _menuView->addItem("To My Location") : -1;
-    _transitionIndex = transitionAhead ? _menuView->addItem("To Transition") : -1;
-    _finishIndex = _menuView->addItem("To Finish Line");
-    _menuView->addItem("Cancel");
-    _menuClicks = _menuView->addEventListener(MenuView::Clicked, [this] { menuItemSelected(); });
-    _menuView->show(*this);
+    MenuView& menu = _menuView.make();
+    menu.addTitle("Calculate ETA");
+    _myLocationIndex = Geolocation::instance().isSupported() ? menu.addItem("To My Location") : -1;
+    _transitionIndex = transitionAhead ? menu.addItem("To Transition") : -1;
+    _finishIndex = menu.addItem("To Finish Line");
+    menu.addItem("Cancel");
+    _menuView.show([this] { menuItemSelected(); });
 }
 
 void AthletesDataView::showAlertForAthleteToPoint(const Athlete& athlete, const CoursePoint& point,
@@ -96,8 +95,8 @@ QString AthletesDataView::createTimeString(double ms)
 
 void AthletesDataView::menuItemSelected()
 {
-    const int choice = _menuView->buttonIndex;
-    closeMenu();
+    const int choice = _menuView.buttonIndex();
+    _menuView.close();
     const Course& course = stagey()->course;
     if (choice == _myLocationIndex) {
         findLocation();
@@ -113,19 +112,13 @@ void AthletesDataView::menuItemSelected()
     }
 }
 
-void AthletesDataView::closeMenu()
-{
-    _menuClicks = {};
-    _menuView.reset();
-}
-
 void AthletesDataView::findLocation()
 {
     _geo = Geolocation::instance().watch(
         0, [this](const Geolocation::Fix& fix) { geolocationUpdateHandler(fix); },
         [this] {
             _geo = nullptr;
-            AlertView::showMessage("Your phone's GPS feature seems to be disabled.", *this);
+            ScreenMenu::showGpsDisabled(*this);
         });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Geolocation.h"
-#include "views/MenuView.h"
+#include "views/ScreenMenu.h"
 #include "views/base/ModelListViews.h"
 
 namespace fq {
@@ -27,13 +27,11 @@ protected:
 
 private:
     void menuItemSelected();
-    void closeMenu();
     void findLocation();
     void geolocationUpdateHandler(const Geolocation::Fix& fix);
 
     AthletePtr _waitingForAthlete;
-    ItemPtr<MenuView> _menuView;
-    Subscription _menuClicks;
+    ScreenMenu _menuView{*this};
     int _myLocationIndex = -1;
     int _transitionIndex = -1;
     int _finishIndex = -1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Geolocation.h"
-#include "views/MenuView.h"
+#include "views/ScreenMenu.h"
 #include "views/base/StageView.h"
 #include "views/map/OpenStreetMap.h"
 #include "views/map/overlays/MapCourseOverlay.h"
@@ -79,8 +79,7 @@ private:
     AthletePtr _followAthlete;
     bool _insideUpdate = false;
 
-    ItemPtr<MenuView> _menuView;
-    Subscription _menuClicked;
+    ScreenMenu _menuView{*this};
     /// The numbers of the open menu's buttons; -1 for one that it does not have.
     int _courseIndex = -1, _showIndex = -1, _streetsIndex = -1, _cancelIndex = -1;
     int _firstAthleteIndex = -1, _lastAthleteIndex = -1;

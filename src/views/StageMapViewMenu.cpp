@@ -1,4 +1,3 @@
-#include "views/AlertView.h"
 #include "views/StageMapView.h"
 
 #include <algorithm>
@@ -14,23 +13,22 @@ constexpr int PositionInterval = 60000;
 
 void StageMapView::zoom_clickHandler()
 {
-    _menuView = makeItem<MenuView>(*this);
-    _courseIndex = _menuView->addItem("Show Entire Course");
+    MenuView& menu = _menuView.make();
+    _courseIndex = menu.addItem("Show Entire Course");
 
     _ridersInMenu = ridersToOffer();
     _firstAthleteIndex = _ridersInMenu.empty() ? -1 : _courseIndex + 1;
     _lastAthleteIndex = -1;
     for (const AthletePtr& athlete : _ridersInMenu)
-        _lastAthleteIndex = _menuView->addItem("Follow " + athlete->fullName());
+        _lastAthleteIndex = menu.addItem("Follow " + athlete->fullName());
 
     _showIndex = -1;
     if (Geolocation::instance().isSupported())
-        _showIndex = _menuView->addItem(_geo ? "Hide My Location" : "Show My Location");
-    _streetsIndex = _menuView->addItem(mapBase->showStreets() ? "Show Satellite" : "Show Streets");
-    _cancelIndex = _menuView->addItem("Cancel");
+        _showIndex = menu.addItem(_geo ? "Hide My Location" : "Show My Location");
+    _streetsIndex = menu.addItem(mapBase->showStreets() ? "Show Satellite" : "Show Streets");
+    _cancelIndex = menu.addItem("Cancel");
 
-    _menuClicked = _menuView->addEventListener(MenuView::Clicked, [this] { menuItemSelected(); });
-    _menuView->show(*this);
+    _menuView.show([this] { menuItemSelected(); });
 }
 
 std::vector<AthletePtr> StageMapView::ridersToOffer() const
@@ -48,7 +46,7 @@ std::vector<AthletePtr> StageMapView::ridersToOffer() const
 
 void StageMapView::menuItemSelected()
 {
-    const int index = _menuView->buttonIndex;
+    const int index = _menuView.buttonIndex();
     if (index == _courseIndex)
         fitCourse();
     else if (index >= _firstAthleteIndex && index <= _lastAthleteIndex)
@@ -65,8 +63,7 @@ void StageMapView::menuItemSelected()
 void StageMapView::closeMenu()
 {
     _ridersInMenu.clear();
-    _menuClicked = {};
-    _menuView = nullptr;
+    _menuView.close();
 }
 
 void StageMapView::showLocation()
@@ -74,7 +71,7 @@ void StageMapView::showLocation()
     if (!Geolocation::instance().isSupported())
         return;
     const auto onDisabled = [this] {
-        AlertView::showMessage("Your phone's GPS feature seems to be disabled.", *this);
+        ScreenMenu::showGpsDisabled(*this);
         hideLocation();
     };
     _geo = Geolocation::instance().watch(
