@@ -1,34 +1,25 @@
 #pragma once
 
 #include "model/Clients.h"
-#include "model/Stagey.h"
 #include "views/base/ListView.h"
+#include "views/base/StageHolder.h"
 
 namespace fq {
 
 /// A list screen for one stage: the one it is handed as its data, or through `setStagey`.
-class StageListView : public fq::ListView, public ITodaysStageClient {
+class StageListView : public fq::ListView, public StageHolder<StageListView> {
     Q_OBJECT
     Q_PROPERTY(fq::StagePtr stagey READ stagey WRITE setStagey NOTIFY stageyChanged)
 
 public:
-    StagePtr stagey() const { return _stagey; }
-    void setStagey(const StagePtr& stage) override
-    {
-        assign(this, _stagey, stage, &StageListView::stageyChanged);
-    }
-
     void setData(const ScreenData& data) override
     {
         ListView::setData(data);
-        setStagey(dataAs<Stagey>());
+        takeStageFromData();
     }
 
 signals:
     void stageyChanged();
-
-private:
-    StagePtr _stagey;
 };
 
 /// A list screen that follows the loaded race from its completion until its disposal.
