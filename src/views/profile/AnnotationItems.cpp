@@ -54,7 +54,11 @@ void AnnotationItems::show(const AnnotationPlace& place, const Look& look)
 
     const QString text = look.shortLabels ? _annotation.shortProfileLabel() : _annotation.profileLabel();
     _label->setPosition(place.label.bottomLeft());
-    _label->setProperty("font", labelFont(look.shortLabels ? ShortLabelSize : LongLabelSize));
+    // A fix moves the label, but only a change of the profile's height changes its font.
+    if (_shortFont != look.shortLabels) {
+        _shortFont = look.shortLabels;
+        _label->setProperty("font", labelFont(look.shortLabels ? ShortLabelSize : LongLabelSize));
+    }
     _label->setProperty("color", look.textColor);
     // A long label's box stands a little to the left; its letters still belong over the icon's middle.
     _label->setProperty("topPadding", 2 * (place.icon.center().x() - place.label.center().x()));
