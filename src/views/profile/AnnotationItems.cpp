@@ -11,8 +11,6 @@ constexpr int LongLabelSize = 12;
 constexpr int ShortLabelSize = 8;
 constexpr QSizeF LabelMargin(10, 4);
 constexpr double FadedOpacity = 0.2;
-/// More than any screen has room for. Laying out a text takes as long as the text is, shown or not.
-constexpr int MaxLabelLength = 200;
 
 QFont labelFont(int size)
 {
@@ -30,7 +28,7 @@ AnnotationItems::AnnotationItems(BaseAnnotation& annotation, QQuickItem& profile
       _leader(Layouts::instance().make("views/profile/ProfileLeader.qml", profile, profile))
 {
     _icon.setSource(annotation.image());
-    const QString text = annotation.profileLabel().left(MaxLabelLength);
+    const QString text = annotation.profileLabel();
     _label->setSize(QFontMetricsF(labelFont(LongLabelSize)).size(Qt::TextSingleLine, text) + LabelMargin);
     annotation.view = &_icon;
     annotation.labelView = _label.get();
@@ -56,11 +54,15 @@ void AnnotationItems::show(const AnnotationPlace& place, const Look& look)
 
     const QString text = look.shortLabels ? _annotation.shortProfileLabel() : _annotation.profileLabel();
     _label->setPosition(place.label.bottomLeft());
-    _label->setProperty("font", labelFont(look.shortLabels ? ShortLabelSize : LongLabelSize));
+    // A fix moves the label, but only a change of the profile's height changes its font.
+    if (_shortFont != look.shortLabels) {
+        _shortFont = look.shortLabels;
+        _label->setProperty("font", labelFont(look.shortLabels ? ShortLabelSize : LongLabelSize));
+    }
     _label->setProperty("color", look.textColor);
     // A long label's box stands a little to the left; its letters still belong over the icon's middle.
     _label->setProperty("topPadding", 2 * (place.icon.center().x() - place.label.center().x()));
-    _label->setProperty("text", text.left(MaxLabelLength));
+    _label->setProperty("text", text);
     _label->setOpacity(opacity);
     _label->setVisible(look.labels);
 

@@ -4,6 +4,8 @@
 #include "views/profile/BaseAnnotation.h"
 #include "views/profile/geometry/AnnotationPlace.h"
 
+#include <optional>
+
 namespace fq::profile {
 
 /// The icon, the label and the leader line of one annotation. They leave the profile when this ends.
@@ -28,6 +30,7 @@ private:
     Picture _icon;
     std::unique_ptr<QQuickItem> _label;
     std::unique_ptr<QQuickItem> _leader;
+    std::optional<bool> _shortFont; ///< Whether the label has the small font; none before it has either.
 };
 
 } // namespace fq::profile

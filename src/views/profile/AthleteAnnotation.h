@@ -14,10 +14,10 @@ public:
     QString image() const override;
     double imageScale() const override { return 0.5; }
     QString type() const override { return QStringLiteral("rider"); }
-    QString title() const override { return athlete->fullName(); }
+    QString title() const override { return bounded(athlete->fullName()); }
     QString subtitle() const override { return withDistance(athlete->prettyState(), " | "); }
-    QString profileLabel() const override { return withDistance(athlete->fullName(), Joiner); }
-    QString shortProfileLabel() const override { return withDistance(athlete->lastName(), Joiner); }
+    QString profileLabel() const override { return withDistance(bounded(athlete->fullName()), Joiner); }
+    QString shortProfileLabel() const override { return withDistance(bounded(athlete->lastName()), Joiner); }
     double profilePositionHeight() const override { return 20; }
     /// The picture is a pin whose point is at its lower left.
     QPointF centerOffset() const override { return {6, -11}; }

@@ -34,6 +34,10 @@ public:
 
 protected:
     static inline const QString Joiner = QStringLiteral(" • ");
+
+    /// A name from a feed, cut to more than any screen has room for. Laying out a text takes as long as the
+    /// text is, shown or not.
+    static QString bounded(const QString& name) { return name.left(200); }
 };
 
 } // namespace fq

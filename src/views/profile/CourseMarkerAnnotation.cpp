@@ -12,13 +12,12 @@ QString CourseMarkerAnnotation::image() const
 
 QString CourseMarkerAnnotation::profileLabel() const
 {
-    const QString& name = courseMarker->name;
     if (is(CourseMarker::Start) || is(CourseMarker::Climb))
-        return name + Joiner + elevationText();
+        return name() + Joiner + elevationText();
     if (is(CourseMarker::Finish))
-        return name + Joiner + distanceText() + Joiner + elevationText();
+        return name() + Joiner + distanceText() + Joiner + elevationText();
     if (is(CourseMarker::Sprint))
-        return name + Joiner + distanceText();
+        return name() + Joiner + distanceText();
     return shortProfileLabel();
 }
 
@@ -26,7 +25,7 @@ QString CourseMarkerAnnotation::shortProfileLabel() const
 {
     if (is(CourseMarker::Start))
         return {};
-    return is(CourseMarker::Split) ? distanceText() : courseMarker->name;
+    return is(CourseMarker::Split) ? distanceText() : name();
 }
 
 QString CourseMarkerAnnotation::suffix() const

@@ -14,7 +14,7 @@ public:
     QString image() const override;
     double imageScale() const override { return 0.35; }
     QString type() const override { return courseMarker->type; }
-    QString title() const override { return courseMarker->name + suffix(); }
+    QString title() const override { return name() + suffix(); }
     QString subtitle() const override { return details(); }
     QString profileLabel() const override;
     QString shortProfileLabel() const override;
@@ -26,6 +26,7 @@ public:
 
 private:
     bool is(const QString& markerType) const { return courseMarker->type == markerType; }
+    QString name() const { return bounded(courseMarker->name); }
     QString distanceText() const;
     QString elevationText() const;
 };

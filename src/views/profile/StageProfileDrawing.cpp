@@ -90,7 +90,7 @@ void StageProfileView::drawBackdrop(const ProfileGeometry& geometry)
         color.setAlphaF(static_cast<float>(alpha));
         drawing.lines.emplace_back(QRectF(profileRect.left(), y, profileRect.width(), 1), color);
 
-        QQuickItem& label = *_elevations[i];
+        QQuickItem& label = *_elevations.items[i];
         label.setProperty("text", Formatters::formatElevation(elevation, StringUtils::metric, true));
         label.setPosition(QPointF(0, y) + ElevationOffset);
         label.setOpacity(alpha * ElevationAlphaFactor);
@@ -109,7 +109,7 @@ void StageProfileView::updateMileMarkers(const ProfileGeometry& geometry)
     // From the right, so that a label that would run into the course's length is the one to give way.
     double taken = std::numeric_limits<double>::infinity();
     for (std::size_t i = labels.size(); i-- > 0;) {
-        QQuickItem& label = *_mileMarkers[i];
+        QQuickItem& label = *_mileMarkers.items[i];
         label.setProperty("text", labels[i].text);
         label.setPosition({labels[i].x - label.width() / 2, profileRect.bottom() - 1});
         label.setVisible(label.x() + label.width() + MileMarkerGap <= taken);
@@ -120,17 +120,22 @@ void StageProfileView::updateMileMarkers(const ProfileGeometry& geometry)
 
 void StageProfileView::resizeTexts(Texts& texts, std::size_t count)
 {
-    const QVariantMap style = getStyle("profileDistanceText").toMap();
-    texts.resize(count);
-    for (auto& text : texts) {
+    QVariantMap look = getStyle("profileDistanceText").toMap();
+    look.insert("color", look.value("color", textColor()));
+    // Only new labels, or a new look, need a font: a redraw for a fix that moves athletes needs none.
+    const std::size_t styled = look == texts.look ? std::min(count, texts.items.size()) : 0;
+    texts.items.resize(count);
+    for (std::size_t i = styled; i < count; ++i) {
+        auto& text = texts.items[i];
         if (!text)
             text = Layouts::instance().make("views/profile/ProfileScaleText.qml", *this, *this);
         auto font = text->property("font").value<QFont>();
-        font.setPixelSize(style.value("fontSize", font.pixelSize()).toInt());
-        font.setWeight(static_cast<QFont::Weight>(style.value("fontWeight", int{font.weight()}).toInt()));
+        font.setPixelSize(look.value("fontSize", font.pixelSize()).toInt());
+        font.setWeight(static_cast<QFont::Weight>(look.value("fontWeight", int{font.weight()}).toInt()));
         text->setProperty("font", font);
-        text->setProperty("color", style.value("color", textColor()));
+        text->setProperty("color", look.value("color"));
     }
+    texts.look = std::move(look);
 }
 
 QColor StageProfileView::colorFor(const QString& legType) const

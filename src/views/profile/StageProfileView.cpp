@@ -25,8 +25,8 @@ void StageProfileView::setStagey(StagePtr stage)
         removeAllAnnotations();
         // The next stage's route may be long in coming, and this one must not pass for it.
         _backdrop.setDrawing({});
-        _elevations.clear();
-        _mileMarkers.clear();
+        _elevations = {};
+        _mileMarkers = {};
     }
     _stagey = std::move(stage);
     if (!_stagey)

@@ -65,7 +65,11 @@ protected:
     void updatePolish() override;
 
 private:
-    using Texts = std::vector<std::unique_ptr<QQuickItem>>;
+    /// The labels of one scale, and the look that they were given.
+    struct Texts {
+        std::vector<std::unique_ptr<QQuickItem>> items;
+        QVariantMap look;
+    };
 
     void routeLoaded();
     void routeUnloaded();

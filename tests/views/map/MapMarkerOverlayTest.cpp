@@ -4,6 +4,7 @@
 #include "support/screen/MapSupport.h"
 #include "views/map/OpenStreetMap.h"
 #include "views/map/overlays/MapMarkerOverlays.h"
+#include "views/profile/AthleteAnnotation.h"
 
 namespace fq::test {
 namespace {
@@ -72,6 +73,16 @@ TEST_F(MapMarkerOverlayTest, KeepsOneLabelledMarkerForEachAthleteOfItsList)
     riders.setAthletes(nullptr);
     add("COLE Cy", 50, 250);
     EXPECT_THAT(riders.childItems(), IsEmpty());
+}
+
+TEST_F(MapMarkerOverlayTest, CutsAnAbsurdlyLongNameWhereTheProfileDoes)
+{
+    const AthletePtr athlete = add("ASH " + QString(10'000, u'n'), 50, 50);
+    athlete->currentDistance = 3.2;
+    riders.update();
+    const QString name = 'N' + QString(199, u'n');
+    EXPECT_EQ(riders.markers().front()->text->property("text"), name + "\nStart | 3.2 mi");
+    EXPECT_TRUE(AthleteAnnotation(athlete).profileLabel().startsWith(name + " • "));
 }
 
 TEST_F(MapMarkerOverlayTest, PlacesPictureAndLabelByItsStylesAndFollowsANewLocation)

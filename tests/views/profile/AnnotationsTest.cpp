@@ -42,6 +42,12 @@ TEST_F(AnnotationsTest, AMarkersTextsDependOnItsType)
              {"split", "", "Oak/12.5 mi/12.5 mi/12.5 mi"},
              {"feedzone", "", "Oak//Oak/Oak"}})
         EXPECT_EQ(textsOf(CourseMarkerAnnotation(marker(type, category))), texts);
+
+    const MarkerPtr absurd = marker("sprint", "");
+    absurd->name = QString(10'000, u'x');
+    const QString name(200, u'x');
+    EXPECT_EQ(textsOf(CourseMarkerAnnotation(absurd)),
+              name + " Sprint/12.5 mi/" + name + " • 12.5 mi/" + name);
 }
 
 TEST_F(AnnotationsTest, AnAthletesTextsGainTheDistanceWithinTheLeg)
@@ -55,6 +61,11 @@ TEST_F(AnnotationsTest, AnAthletesTextsGainTheDistanceWithinTheLeg)
 
     athlete->currentDistance = 3.2;
     EXPECT_EQ(textsOf(annotation), "Ann Roe/Bike | 3.2 mi/Ann Roe • 3.2 mi/Roe • 3.2 mi");
+
+    athlete->setName(QString(10'000, u'R') + " " + QString(10'000, u'a'));
+    const QString first = 'A' + QString(199, u'a');
+    const QString last = 'R' + QString(199, u'r');
+    EXPECT_EQ(textsOf(annotation), first + "/Bike | 3.2 mi/" + first + " • 3.2 mi/" + last + " • 3.2 mi");
 }
 
 TEST_F(AnnotationsTest, EveryKindOfMarkerHasItsPictureInBothSets)

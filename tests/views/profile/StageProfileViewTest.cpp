@@ -80,16 +80,28 @@ TEST_F(StageProfileViewTest, PaintsEachLegInItsColourUnderTheGridAndMarkers)
     EXPECT_THAT((QStringList{colorAt(9), colorAt(80), colorAt(95)}),
                 ElementsAre("#fe8a15", "#0000ff", "#00ff00"));
     EXPECT_THAT(texts(), Not(Contains("500 ft")));
+
+    // The distances already made take a new style and mode.
+    view.setStyle("profileDistanceText", QVariantMap{{"fontSize", 20}});
+    view.setProperty("blackMode", false);
+    const QQuickItem& distance = *find("50");
+    EXPECT_EQ(distance.property("font").value<QFont>().pixelSize(), 20);
+    EXPECT_EQ(distance.property("color"), QColor(Qt::black));
 }
 
 TEST_F(StageProfileViewTest, LabelsShortenAndThenGoAsTheProfileGetsLower)
 {
-    showStage();
+    const auto& label = *showStage().markers.at(1)->labelView;
+    const auto fontSize = [&] { return label.property("font").value<QFont>().pixelSize(); };
+    EXPECT_EQ(fontSize(), 12);
     resize(400, 290);
     EXPECT_THAT(texts(), Contains("Finish"));
+    EXPECT_EQ(fontSize(), 8);
     resize(400, 180);
     EXPECT_THAT(texts(), Not(Contains("Finish")));
     EXPECT_THAT(texts(), Contains("100.0"));
+    resize(400, 800);
+    EXPECT_EQ(fontSize(), 12);
 }
 
 TEST_F(StageProfileViewTest, ShowsTrackedAthletesWhoAreUnderWayOnALiveStage)
