@@ -3,11 +3,9 @@
 #include "components/DecodedPicture.h"
 #include "platform/Folders.h"
 #include "platform/Logging.h"
-#include "platform/NetworkHttpClient.h"
+#include "platform/NetworkGet.h"
 
-#include <QMetaEnum>
 #include <QNetworkDiskCache>
-#include <QNetworkReply>
 
 #include <algorithm>
 
@@ -31,40 +29,6 @@ QImage readTile(const QByteArray& bytes)
 }
 
 } // namespace
-
-/// One attempt at one tile. Destroying it cancels it.
-class TileLoader::Download : public QObject {
-public:
-    Download(TileLoader& loader, const TileId& id)
-        : _reply(loader._network.get(NetworkHttpClient::makeRequest(QUrl(loader.urlFor(id)))))
-    {
-        const auto checkSize = [this, &loader, id] {
-            if (_reply->bytesAvailable() > MaxTileBytes)
-                loader.fail(id, "answer too large");
-        };
-        const auto finish = [this, &loader, id] {
-            // The reply's own error text would quote the URL, and with it the key.
-            if (const auto error = _reply->error(); error != QNetworkReply::NoError)
-                loader.fail(id, QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
-            else
-                loader.decode(id, _reply->read(std::min(_reply->bytesAvailable(), MaxTileBytes)));
-        };
-        // Queued, because each of them deletes the reply.
-        connect(_reply.get(), &QNetworkReply::readyRead, this, checkSize, Qt::QueuedConnection);
-        connect(_reply.get(), &QNetworkReply::finished, this, finish, Qt::QueuedConnection);
-        _deadline.startOnce(TimeLimit, [&loader, id] { loader.fail(id, "timed out"); });
-    }
-
-    ~Download() override
-    {
-        _reply->disconnect(this);
-        _reply->abort();
-    }
-
-private:
-    std::unique_ptr<QNetworkReply> _reply;
-    Timer _deadline;
-};
 
 TileLoader::TileLoader() : _memory(MemoryBytes)
 {
@@ -131,7 +95,13 @@ QString TileLoader::urlFor(const TileId& id) const
 
 void TileLoader::fetch(const TileId& id)
 {
-    _wanted.at(id).download = std::make_unique<Download>(*this, id);
+    _wanted.at(id).download = std::make_unique<NetworkGet>(
+        _network, QUrl(urlFor(id)), MaxTileBytes, TimeLimit, [this, id](const NetworkGet::Outcome& outcome) {
+            if (outcome.body)
+                decode(id, *outcome.body);
+            else
+                fail(id, outcome.fault);
+        });
 }
 
 void TileLoader::decode(const TileId& id, const QByteArray& bytes)

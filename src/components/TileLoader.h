@@ -12,6 +12,8 @@
 
 namespace fq {
 
+class NetworkGet;
+
 struct TileId {
     int level = 0;
     int column = 0;
@@ -49,10 +51,9 @@ signals:
     void changed();
 
 private:
-    class Download;
     struct Tile {
         QImage image;
-        std::unique_ptr<Download> download;
+        std::unique_ptr<NetworkGet> download; ///< Dropping it cancels the attempt.
         Timer retry;
         int retryDelay = 0; ///< 0 until the tile has failed.
     };

@@ -2,13 +2,9 @@
 
 #include "platform/Files.h"
 #include "platform/Logging.h"
-#include "platform/Settings.h"
-#include "platform/Timer.h"
+#include "platform/NetworkGet.h"
 
-#include <QMetaEnum>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 
 #include <algorithm>
 #include <numeric>
@@ -18,7 +14,6 @@ namespace {
 
 constexpr int ConnectionsPerLane = 6;
 constexpr std::size_t MaxLanes = 20;
-constexpr int MaxRedirects = 10;
 
 } // namespace
 
@@ -34,53 +29,27 @@ public:
         : _lane(std::move(lane)), _url(url), _callback(std::move(callback))
     {
         ++_lane->busy;
-        _deadline.startOnce(timeout * 1000, [this] { fail("timed out"); });
-
         const QUrl target(url);
         if (target.scheme() != u"http" && target.scheme() != u"https") {
             QMetaObject::invokeMethod(
                 this, [this] { fail("not an HTTP address"); }, Qt::QueuedConnection);
             return;
         }
-        _reply = _lane->manager.get(makeRequest(target));
-        // Queued, because aborting a reply from inside one of its own signals is not safe.
-        connect(_reply, &QNetworkReply::readyRead, this, &Transfer::receive, Qt::QueuedConnection);
-        connect(_reply, &QNetworkReply::finished, this, &Transfer::finish, Qt::QueuedConnection);
+        _get.emplace(_lane->manager, target, Files::MaxSize, timeout * 1000,
+                     [this](const NetworkGet::Outcome& outcome) { finish(outcome); });
     }
 
     ~Transfer() override { close(); }
 
 private:
-    /// False when the transfer is over, in which case it may be gone too.
-    bool receive()
+    void finish(const NetworkGet::Outcome& outcome)
     {
-        if (!_callback)
-            return false;
-        // In pieces, so that a small compressed answer cannot unpack without bound.
-        while (_reply->isOpen() && _reply->bytesAvailable() > 0) {
-            const QByteArray piece = _reply->read(1 << 18);
-            if (piece.isEmpty())
-                break;
-            _body += piece;
-            if (_body.size() > Files::MaxSize) {
-                fail("answer too large");
-                return false;
-            }
-        }
-        return true;
-    }
-
-    void finish()
-    {
-        if (!receive())
-            return;
-        const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 300)
-            fail("status " + QByteArray::number(status));
-        else if (_reply->error() != QNetworkReply::NoError) // Its errorString() would quote the query.
-            fail(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(_reply->error()));
+        if (outcome.status >= 300)
+            fail("status " + QByteArray::number(outcome.status));
+        else if (!outcome.body)
+            fail(outcome.fault);
         else
-            close()(std::exchange(_body, {}));
+            close()(outcome.body);
     }
 
     void fail(const QByteArray& reason)
@@ -101,21 +70,14 @@ private:
     {
         if (_callback)
             --_lane->busy;
-        _deadline.stop();
-        // Deleted now: an error still on its way to an aborted reply would have Qt print a warning.
-        if (const std::unique_ptr<QNetworkReply> reply{std::exchange(_reply, nullptr)}) {
-            reply->disconnect(this);
-            reply->abort();
-        }
         return std::exchange(_callback, nullptr);
     }
 
     std::shared_ptr<Lane> _lane;
     QString _url;
     FetchCallback _callback; ///< Empty once the transfer is over.
-    QPointer<QNetworkReply> _reply;
-    QByteArray _body;
-    Timer _deadline;
+    /// None for an address that is not HTTP. After the lane, as it uses the lane's manager.
+    std::optional<NetworkGet> _get;
 };
 
 Fetch NetworkHttpClient::get(const QString& url, double timeout, FetchCallback callback)
@@ -128,15 +90,6 @@ int NetworkHttpClient::openRequests() const
 {
     return std::accumulate(_lanes.begin(), _lanes.end(), 0,
                            [](int sum, const auto& lane) { return sum + lane->busy; });
-}
-
-QNetworkRequest NetworkHttpClient::makeRequest(const QUrl& url)
-{
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString("Fernaquil/" + Settings::version()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
-    return request;
 }
 
 std::shared_ptr<NetworkHttpClient::Lane> NetworkHttpClient::freeLane()

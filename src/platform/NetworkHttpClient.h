@@ -2,8 +2,6 @@
 
 #include "platform/HttpClient.h"
 
-#include <QNetworkRequest>
-
 #include <vector>
 
 namespace fq {
@@ -17,9 +15,6 @@ class NetworkHttpClient final : public HttpClient {
 public:
     Fetch get(const QString& url, double timeout, FetchCallback callback) override;
     int openRequests() const override;
-
-    /// A request with the app's User-Agent and redirect rules.
-    static QNetworkRequest makeRequest(const QUrl& url);
 
 private:
     struct Lane;

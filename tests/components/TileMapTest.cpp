@@ -184,6 +184,33 @@ TEST_F(TileMapTest, TriesAFailedTileAgainEverLaterUntilItComes)
     EXPECT_EQ(clock.runningTimers(), 0);
 }
 
+TEST_F(TileMapTest, TakesATileOf4MegabytesAndNoMore)
+{
+    constexpr qsizetype Limit = 4'000'000;
+    map.reset();
+    TileLoader loader;
+    loader.setUrlTemplate(settings.streetTiles.urlTemplate);
+    const auto serveWithin = [&](const TileId& id, qsizetype size) {
+        // Bytes after its end do not stop a picture from decoding.
+        const QByteArray picture = png(Qt::red, Qt::red);
+        server.answer(QString("/tiles/street/%1/%2/%3.png").arg(id.level).arg(id.column).arg(id.row),
+                      picture + QByteArray(size - picture.size(), ' '), "image/png");
+    };
+    const TileId whole{10, 5, 5};
+    const TileId tooLarge{10, 6, 5};
+    serveWithin(whole, Limit);
+    serveWithin(tooLarge, Limit + 1);
+
+    loader.want({whole, tooLarge});
+
+    for (const TileId& id : {whole, tooLarge})
+        ASSERT_TRUE(waitUntil([&] { return !loader.image(id).isNull() || loader.hasFailed(id); }))
+            << id.column;
+    EXPECT_EQ(loader.image(whole).pixelColor(0, 0), Qt::red);
+    EXPECT_TRUE(loader.hasFailed(tooLarge));
+    EXPECT_TRUE(loader.image(tooLarge).isNull());
+}
+
 TEST_F(TileMapTest, FollowsADragAndGlidesOnAfterAFlickUntilItIsTouched)
 {
     const GpsPoint place = map->pixelToPosition({50, 60});
