@@ -74,7 +74,7 @@ QtObject {
     // The styles that C++ items read by name. Each key is the name of the property that it sets.
     readonly property var styles: ({
         "profile": {
-            "profileDistanceText": { "fontSize": smallestSize, "fontWeight": Font.Medium }
+            "profileDistanceText": { "fontSize": captionSize, "fontWeight": Font.Medium }
         },
 
         "legs": { "swimColor": "#FE8A15", "bikeColor": "#FE6015", "runColor": "#FE8A15" },
