@@ -10,12 +10,22 @@ Rectangle {
     property alias footer: footer.data
     property alias spacing: column.spacing
     property bool atBottom: false
+    // Where a box at the bottom ends. An advert that goes while it is open must not move its buttons from under
+    // the thumb, so more height leaves it where it is; less moves it up, and a new width lays it out afresh.
+    property real boxBottom: 0
+
+    function settle() {
+        boxBottom = height;
+    }
 
     anchors.fill: parent
     color: Theme.scrim
 
     // Or the button that opened it would go on taking keys.
     Component.onCompleted: forceActiveFocus()
+    onHeightChanged: if (height < boxBottom || boxBottom <= 0) settle()
+    // Once the height has followed too.
+    onWidthChanged: Qt.callLater(settle)
 
     NumberAnimation on opacity {
         from: 0
@@ -33,7 +43,7 @@ Rectangle {
 
     Rectangle {
         x: Math.round((parent.width - width) / 2)
-        y: popover.atBottom ? parent.height - height - Theme.gap : Math.round((parent.height - height) / 2)
+        y: popover.atBottom ? popover.boxBottom - height - Theme.gap : Math.round((parent.height - height) / 2)
         width: Math.min(parent.width - 2 * Theme.margin, Theme.popoverWidth)
         height: Math.min(column.height + footer.room + 2 * Theme.margin, parent.height - 2 * Theme.gap)
         radius: Theme.cardRadius

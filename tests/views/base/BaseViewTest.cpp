@@ -143,5 +143,31 @@ TEST_F(BaseViewTest, AMenuNumbersItsButtonsWithoutItsTitlesAndStaysOpen)
     EXPECT_FALSE(shows("Cancel"));
 }
 
+TEST_F(BaseViewTest, AMenuStaysUnderTheThumbWhenItsScreenGrowsAndMovesOnlyToStayInView)
+{
+    auto& page = show<Page>();
+    const auto menu = makeItem<MenuView>(page);
+    menu->addItem("Cancel");
+    menu->show(page);
+    const auto bottom = [&] {
+        const QQuickItem* button = find("Cancel");
+        return button->mapToScene({0, button->height()}).y();
+    };
+    const double opened = bottom();
+    const QSize size = window().size();
+
+    // As when an advert above the tab bar comes and goes.
+    resize(size.width(), size.height() + 56);
+    EXPECT_EQ(bottom(), opened);
+    resize(size.width(), size.height() - 56);
+    EXPECT_EQ(bottom(), opened - 56);
+    resize(size.width(), size.height());
+    EXPECT_EQ(bottom(), opened - 56);
+
+    // A turned phone lays it out afresh, at the bottom.
+    resize(size.width() - 10, size.height() + 56);
+    EXPECT_EQ(bottom(), opened + 56);
+}
+
 } // namespace
 } // namespace fq::test
