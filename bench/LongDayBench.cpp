@@ -21,6 +21,17 @@ const Targets targets{
      .atMost = 1.05,
      .times = Figure{"longDay", "heapBefore"},
      .unit = "MB"},
+    // A cache that is still filling grows the first figure; a leak grows these two as well.
+    {.work = "long day: heap, its last six hours",
+     .figure = {"longDay", "heapEvening"},
+     .atMost = 1.05,
+     .times = Figure{"longDay", "heapNoon"},
+     .unit = "MB"},
+    {.work = "long day: heap, its last 50 switches",
+     .figure = {"longDay", "heapAfter"},
+     .atMost = 1.05,
+     .times = Figure{"longDay", "heapHalfway"},
+     .unit = "MB"},
 };
 
 /// Twelve hours of the big race, with a recovery every half hour, then a hundred switches of race.
@@ -32,10 +43,21 @@ void longDay(benchmark::State& state)
         day.switchRaceAndBack();
         day.endure(60);
         const auto before = day.load();
-        for (int halfHours = 2; halfHours < 24; ++halfHours)
-            day.endure(30);
-        for (int switches = 0; switches < 100; switches += 2)
-            day.switchRaceAndBack();
+        const auto endureHalfHours = [&](int count) {
+            for (int halfHour = 0; halfHour < count; ++halfHour)
+                day.endure(30);
+        };
+        const auto switchRaces = [&](int count) {
+            for (int switches = 0; switches < count; switches += 2)
+                day.switchRaceAndBack();
+        };
+        endureHalfHours(10);
+        const double noon = day.load().heapMegabytes;
+        endureHalfHours(12);
+        const double evening = day.load().heapMegabytes;
+        switchRaces(50);
+        const double halfway = day.load().heapMegabytes;
+        switchRaces(50);
         day.endure(5);
         const auto after = day.load();
 
@@ -49,6 +71,9 @@ void longDay(benchmark::State& state)
                           {"listeners", more(after.listeners, before.listeners)},
                           {"requests", more(after.openRequests, before.openRequests)},
                           {"heapBefore", before.heapMegabytes},
+                          {"heapNoon", noon},
+                          {"heapEvening", evening},
+                          {"heapHalfway", halfway},
                           {"heapAfter", after.heapMegabytes}};
     }
 }
