@@ -24,8 +24,8 @@ Rectangle {
     // Or the button that opened it would go on taking keys.
     Component.onCompleted: forceActiveFocus()
     onHeightChanged: if (height < boxBottom || boxBottom <= 0) settle()
-    // Once the height has followed too.
-    onWidthChanged: Qt.callLater(settle)
+    // A resize sets both sides before it tells of either.
+    onWidthChanged: settle()
 
     NumberAnimation on opacity {
         from: 0
