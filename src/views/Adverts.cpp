@@ -3,6 +3,7 @@
 #include "model/Sovrell.h"
 #include "platform/HttpClient.h"
 #include "skins/AdvertTabbedViewNavigatorSkin.h"
+#include "utilities/general/Conversions.h"
 #include "utilities/general/DateUtils.h"
 #include "utilities/general/NetUtils.h"
 #include "utilities/general/StringUtils.h"
@@ -11,8 +12,7 @@
 namespace fq {
 namespace {
 
-constexpr double Second = 1000;
-constexpr double LoadTimeout = 10 * Second;
+constexpr double LoadTimeout = Conversions::secondsToMilliseconds(10);
 /// Of the app's height. A tall picture, or a phone on its side, would otherwise leave no room for the race.
 constexpr double LargestShare = 0.6;
 
@@ -20,7 +20,7 @@ constexpr double LargestShare = 0.6;
 double readWait(double& seconds, const QString& key)
 {
     seconds = Sovrell::instance().getParamNumberForKeyWithDefault(key, seconds);
-    return seconds * Second;
+    return Conversions::secondsToMilliseconds(seconds);
 }
 
 } // namespace
@@ -35,7 +35,8 @@ Adverts::Adverts(ApplicationBaseView& shell) : _shell(shell)
 
 void Adverts::startChecks()
 {
-    _checkTimer.startRepeating(_advertWaitForCheck * Second, [this] { checkParamsForAdvertisement(); });
+    _checkTimer.startRepeating(Conversions::secondsToMilliseconds(_advertWaitForCheck),
+                               [this] { checkParamsForAdvertisement(); });
 }
 
 void Adverts::showAdvertisementWithImageURL(const QString& imageURL, const QString& clickURL,

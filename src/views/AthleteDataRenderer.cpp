@@ -13,6 +13,7 @@ namespace {
 
 constexpr double Dimmed = 0.5;
 
+/// One leg's boxes on the page, and the athlete's figures that fill them.
 struct Leg {
     int state;
     const char* timeBox;

@@ -20,8 +20,6 @@ AthletesDataView::AthletesDataView()
     setListLayout(horizontalLayout);
     scrollSnappingMode = "leadingEdge";
     comingSoonMessage = "Select an athlete in Athletes!";
-    setTitle("FERNAQUIL");
-    setLeftButtonTitle("races");
 }
 
 void AthletesDataView::setStagey(const StagePtr& stage)
@@ -40,8 +38,7 @@ void AthletesDataView::setStagey(const StagePtr& stage)
 
 void AthletesDataView::creationCompleteHandler()
 {
-    StageListView::creationCompleteHandler();
-    subscriptions() << ITodaysStageClientUtils::useTodaysStage(*this);
+    TodaysStageTab::creationCompleteHandler();
     subscriptions() << addEventListener(AthleteDataRenderer::ETA_REQUESTED,
                                         [this](const AthleteEvent& event) { etaRequested(event); });
 }

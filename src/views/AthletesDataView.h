@@ -3,11 +3,12 @@
 #include "platform/Geolocation.h"
 #include "views/ScreenMenu.h"
 #include "views/base/ModelListViews.h"
+#include "views/base/TodaysStageTab.h"
 
 namespace fq {
 
 /// The data tab: a page for each followed athlete, and the answer to "when will they come by?".
-class AthletesDataView : public StageListView {
+class AthletesDataView : public TodaysStageTab<StageListView> {
 public:
     static constexpr auto horizontalLayout = BetterList::Layout::Horizontal;
 

@@ -48,7 +48,7 @@ void ExtrasView::creationCompleteHandler()
     _localTabsDictionary = std::make_shared<KeyValueDictionary>();
     _moreTabsLoader = std::make_unique<KeyValueLoader>();
     subscriptions() << _moreTabsLoader->addEventListener(KeyValueLoader::Loaded, [this] { tabsLoaded(); });
-    _moreTabsLoader->loadDictionaryFromURL(_localTabsDictionary, "bundle://extra_tabs.xml");
+    _moreTabsLoader->loadDictionaryFromURL(_localTabsDictionary, NetUtils::NSURL_BUNDLE + "extra_tabs.xml");
 }
 
 void ExtrasView::tabsLoaded()

@@ -38,6 +38,7 @@ QString addZerosToString(const QString& text, int length);
 
 // Names, results and standings (FormattersForResults.cpp).
 
+/// A raw name taken apart.
 struct Name {
     QString first;
     QString last;

@@ -1,24 +1,11 @@
 #pragma once
 
 #include "views/StageProfileScreen.h"
+#include "views/base/TodaysStageTab.h"
 
 namespace fq {
 
 /// The profile tab's first screen, which follows today's stage of the loaded race.
-class TodaysStageProfileView : public StageProfileView {
-public:
-    TodaysStageProfileView()
-    {
-        setTitle("FERNAQUIL");
-        setLeftButtonTitle("races");
-    }
-
-protected:
-    void creationCompleteHandler() override
-    {
-        StageProfileView::creationCompleteHandler();
-        subscriptions() << ITodaysStageClientUtils::useTodaysStage(*this);
-    }
-};
+class TodaysStageProfileView : public TodaysStageTab<StageProfileView> {};
 
 } // namespace fq

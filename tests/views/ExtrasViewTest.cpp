@@ -37,14 +37,6 @@ protected:
         tap("Extras");
     }
     ListView& screen() { return dynamic_cast<ListView&>(*app().extrasView->activeView()); }
-    QStringList labelsOf(const ListView& list)
-    {
-        settle();
-        QStringList labels;
-        for (int row = 0; row < list.list()->count(); ++row)
-            labels << list.list()->model()->rowAt(row)->property("label").toString();
-        return labels;
-    }
     QString pageUrl() { return dynamic_cast<base::WebView&>(*app().extrasView->activeView()).url(); }
 };
 

@@ -1,6 +1,7 @@
 #include "support/screen/ScreenWorld.h"
 
 #include "model/Sovrell.h"
+#include "views/base/ListView.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -128,6 +129,15 @@ QStringList ScreenWorld::texts()
             found.append(text);
     }
     return found;
+}
+
+QStringList ScreenWorld::labelsOf(const ListView& screen)
+{
+    settle();
+    QStringList labels;
+    for (int row = 0; row < screen.list()->count(); ++row)
+        labels << screen.list()->model()->rowAt(row)->property("label").toString();
+    return labels;
 }
 
 void ScreenWorld::tap(const QString& name)

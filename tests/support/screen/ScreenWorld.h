@@ -7,6 +7,10 @@
 
 #include <QQuickWindow>
 
+namespace fq {
+class ListView;
+}
+
 namespace fq::test {
 
 /// A served world with a real window, and the means to look at it and tap it as a user would.
@@ -42,6 +46,8 @@ public:
     bool shows(const QString& name) { return find(name) != nullptr; }
     /// Every text on screen, whether or not something covers it.
     QStringList texts();
+    /// The labels of the rows that a list screen shows, in order, once it has settled.
+    QStringList labelsOf(const ListView& screen);
 
     /// Taps go through the window, so whatever covers the item gets them. Throws when there is no such item.
     void tap(const QString& name);

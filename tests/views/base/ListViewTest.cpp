@@ -25,10 +25,7 @@ protected:
     QStringList search(const QString& text)
     {
         view.part("searchText")->setProperty("text", text);
-        QStringList labels;
-        for (int i = 0; i < view.list()->count(); ++i)
-            labels << view.list()->model()->rowAt(i)->property("label").toString();
-        return labels;
+        return labelsOf(view);
     }
 
     ListView& view = show<ListView>();

@@ -14,6 +14,7 @@ struct LegShape {
     bool operator==(const LegShape&) const = default;
 };
 
+/// A line of the elevation grid.
 struct GridLine {
     double elevation;
     double y;
@@ -22,6 +23,7 @@ struct GridLine {
     bool operator==(const GridLine&) const = default;
 };
 
+/// A distance along the course, written below the profile.
 struct DistanceLabel {
     QString text;
     double x; ///< Of its centre.
