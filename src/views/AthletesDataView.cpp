@@ -31,6 +31,7 @@ void AthletesDataView::setStagey(const StagePtr& stage)
     for (AlertView* alert : findChildren<AlertView*>(Qt::FindDirectChildrenOnly))
         alert->hide();
     _geo = nullptr;
+    _waitingForLocation = false;
     _waitingForAthlete = nullptr;
     StageListView::setStagey(stage);
     setDataProvider(stage ? stage->athletes : nullptr);
@@ -57,7 +58,7 @@ void AthletesDataView::etaRequested(const AthleteEvent& event)
     _myLocationIndex = Geolocation::instance().isSupported() ? menu.addItem("To My Location") : -1;
     _transitionIndex = transitionAhead ? menu.addItem("To Transition") : -1;
     _finishIndex = menu.addItem("To Finish Line");
-    menu.addItem("Cancel");
+    _cancelIndex = menu.addItem("Cancel");
     _menuView.show([this] { menuItemSelected(); });
 }
 
@@ -96,6 +97,7 @@ void AthletesDataView::menuItemSelected()
     _menuView.close();
     const Course& course = stagey()->course;
     if (choice == _myLocationIndex) {
+        _waitingForLocation = true;
         findLocation();
     } else if (choice == _transitionIndex) {
         if (const SegmentPtr bike = course.getSegmentByType(CourseSegment::Type_Bike))
@@ -122,6 +124,8 @@ void AthletesDataView::findLocation()
 void AthletesDataView::geolocationUpdateHandler(const Geolocation::Fix& fix)
 {
     _geo = nullptr;
+    if (!std::exchange(_waitingForLocation, false))
+        return;
     if (!_waitingForAthlete || _waitingForAthlete->location()->distance == 0)
         return;
     Course& course = stagey()->course;

@@ -36,7 +36,9 @@ private:
     int _myLocationIndex = -1;
     int _transitionIndex = -1;
     int _finishIndex = -1;
-    Geolocation::Watch _geo; ///< Set while a fix is awaited.
+    int _cancelIndex = -1;
+    bool _waitingForLocation = false; ///< A fix is awaited for an estimate.
+    Geolocation::Watch _geo;          ///< The pending location request.
 };
 
 } // namespace fq
