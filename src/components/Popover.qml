@@ -25,8 +25,14 @@ Rectangle {
     Component.onCompleted: forceActiveFocus()
     onHeightChanged: if (height < boxBottom || boxBottom <= 0) settle()
     // Once the height has followed too.
-    onWidthChanged: Qt.callLater(settle)
+    onWidthChanged: afterResize.restart()
 
+    Timer {
+        id: afterResize
+
+        interval: 0
+        onTriggered: popover.settle()
+    }
     NumberAnimation on opacity {
         from: 0
         to: 1
