@@ -61,8 +61,8 @@ void BetterPreloader::prepareImage()
     if (modes.contains(_info->scaleMode))
         fitted.scale(size(), modes[_info->scaleMode]);
     else if (std::holds_alternative<SplashChooser>(_info->splashPicture))
-        fitted /=
-            mapRectToScene({0, 0, 1, 1}).width(); // Chosen for this density, so not scaled for it again.
+        // Chosen for this density, so not scaled for it again.
+        fitted /= mapRectToScene({0, 0, 1, 1}).width();
     QRectF place({}, fitted);
     place.moveCenter(boundingRect().center());
     splashImage->setSize(place.toRect().size());

@@ -4,6 +4,7 @@
 
 namespace fq {
 
+/// A picture from outside, ready to draw.
 struct DecodedPicture {
     QImage image;
     QSize naturalSize; ///< The size in the file; `image` may be smaller.

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Fernaquil
 
+// The search box above a list, with its magnifier, its hint while empty and a button that clears it.
 T.TextField {
     id: field
 

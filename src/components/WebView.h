@@ -8,6 +8,7 @@
 
 namespace fq::components {
 
+/// A report of the native view about a page.
 class WebViewEvent : public Event {
 public:
     WebViewEvent(EventType<WebViewEvent> type, QString location)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Fernaquil
 
+// One tab of the tab bar: its picture over its label, or beside it in a low window.
 T.AbstractButton {
     id: button
 

@@ -2,8 +2,6 @@
 
 #include "race-server/Roads.h"
 
-#include <QString>
-
 #include <span>
 #include <vector>
 

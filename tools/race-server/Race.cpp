@@ -4,7 +4,6 @@
 #include "race-server/Units.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numeric>
 
