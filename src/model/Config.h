@@ -21,7 +21,7 @@ public:
     /// The path without the data root, when it begins with that.
     QString getRelativePathForPath(const QString& path) const;
 
-    QString defaultDataRoot = Settings::instance().server + "/races/$TOUR_ID$/xml/";
+    QString defaultDataRoot = serverDataRoot();
     QString toursTemplate = Settings::instance().server + "/races/tours.xml";
 
 protected:

@@ -7,6 +7,9 @@ namespace fq {
 /// Every setting that a configuration document can change, with its default. Delays are seconds, relative
 /// URLs lie under the data root, and an empty URL switches its feed off.
 struct ConfigValues {
+    /// Where a race's files lie on the race data server unless a configuration says otherwise.
+    static QString serverDataRoot() { return Settings::instance().server + "/races/$TOUR_ID$/xml/"; }
+
     double tour_id = 0;
     double stage_id = 0;
     double stage_index = -1;

@@ -37,6 +37,7 @@ signals:
     void changed();
 };
 
+/// A stage's photo, in three sizes.
 class Photo : public Medium {
     Q_OBJECT
     Q_PROPERTY(qint64 photo_id MEMBER photo_id NOTIFY changed)
@@ -55,6 +56,7 @@ public:
     QString medium;
 };
 
+/// A stage's video.
 class Video : public Medium {
     Q_OBJECT
     Q_PROPERTY(qint64 video_id MEMBER video_id NOTIFY changed)

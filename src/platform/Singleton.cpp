@@ -11,6 +11,7 @@ SingletonScope::SingletonScope()
 SingletonScope::~SingletonScope()
 {
     while (!_singletons.empty()) {
+        // Out of the list before it ends, since ending it may make another singleton.
         const auto newest = std::move(_singletons.back());
         _singletons.pop_back();
     }

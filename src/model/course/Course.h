@@ -11,6 +11,7 @@ namespace fq {
 class Course;
 class Stagey;
 
+/// Sent by a course about its route.
 class CourseEvent : public Event {
 public:
     CourseEvent(EventType<CourseEvent> type, Course& course) : Event(type.name), course(course) {}

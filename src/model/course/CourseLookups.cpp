@@ -1,13 +1,9 @@
 #include "model/course/Course.h"
 
+#include "platform/Numbers.h"
+
 namespace fq {
 namespace {
-
-/// Unlike std::clamp, fine with limits that came from a feed.
-double within(double value, double limit)
-{
-    return std::max(0.0, std::min(value, limit));
-}
 
 double lengthOf(const SegmentPtr& leg)
 {
@@ -21,7 +17,7 @@ double startOf(const SegmentPtr& leg)
 
 double coveredIn(const SegmentPtr& leg, double distance)
 {
-    return within(distance - startOf(leg), lengthOf(leg));
+    return Numbers::held(distance - startOf(leg), 0, lengthOf(leg));
 }
 
 double between(double a, double b, double fraction)
@@ -94,7 +90,7 @@ SegmentPtr Course::getSegmentByIndex(int index) const
 
 SegmentPtr Course::getSegmentByDistance(double distance) const
 {
-    const auto found = std::ranges::lower_bound(segments, within(distance, length), {},
+    const auto found = std::ranges::lower_bound(segments, Numbers::held(distance, 0, length), {},
                                                 [](const SegmentPtr& leg) { return leg->finish->distance; });
     return found == segments.end() ? routeSegment : *found;
 }

@@ -38,6 +38,7 @@ private:
 
 using MarkerPtr = std::shared_ptr<CourseMarker>;
 
+/// Names a course marker that was tapped on the map.
 class CourseMarkerEvent : public Event {
 public:
     CourseMarkerEvent(EventType<CourseMarkerEvent> type, MarkerPtr marker, bool bubbles = false,

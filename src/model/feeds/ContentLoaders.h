@@ -24,6 +24,7 @@ private:
     void loadNextNumbered(const StagePtr& stage);
 };
 
+/// A stage's photos, polled.
 class PhotosLoader : public LoaderBase {
 public:
     void loadPhotos(const StagePtr& stage);
@@ -35,6 +36,7 @@ protected:
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 };
 
+/// A stage's videos, polled.
 class VideosLoader : public LoaderBase {
 public:
     void loadVideos(const StagePtr& stage);
@@ -46,6 +48,7 @@ protected:
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 };
 
+/// The race's messages, polled from `template_`.
 class TwitterLoader : public LoaderBase {
 public:
     void loadTweets() { poll(template_); }

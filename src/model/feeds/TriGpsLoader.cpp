@@ -1,9 +1,9 @@
 #include "model/feeds/TriGpsLoader.h"
 
+#include "model/ConfigValues.h"
 #include "model/Tour.h"
 #include "model/feeds/DeviceFix.h"
 #include "platform/Numbers.h"
-#include "platform/Settings.h"
 #include "utilities/general/Conversions.h"
 #include "utilities/general/ListUtils.h"
 #include "utilities/xml/XmlUtil.h"
@@ -45,9 +45,11 @@ AthletePtr makeAthlete(const XmlElement& rider, QStringView id, Course& course)
 } // namespace
 
 TriGpsLoader::TriGpsLoader()
-    : athletesTemplate(Settings::instance().server + "/races/$TOUR_ID$/xml/live/athletes.xml"),
-      imeiTemplate(Settings::instance().server + "/races/$TOUR_ID$/xml/live/$IMEI$.xml")
-{}
+{
+    const ConfigValues defaults;
+    athletesTemplate = ConfigValues::serverDataRoot() + defaults.athletesTemplate;
+    imeiTemplate = ConfigValues::serverDataRoot() + defaults.imeiTemplate;
+}
 
 void TriGpsLoader::start()
 {

@@ -11,6 +11,7 @@ namespace fq {
 
 class KeyValueDictionary;
 
+/// Tells that a dictionary has changed.
 class KeyValueDictionaryEvent : public Event {
 public:
     KeyValueDictionaryEvent(EventType<KeyValueDictionaryEvent> type, KeyValueDictionary& dictionary)

@@ -5,6 +5,7 @@
 
 namespace fq {
 
+/// Tells which dictionary a document was, or could not be, read into.
 class KeyValueLoaderEvent : public Event {
 public:
     KeyValueLoaderEvent(EventType<KeyValueLoaderEvent> type, std::shared_ptr<KeyValueDictionary> dictionary)

@@ -91,6 +91,13 @@ TEST_F(TriGpsLoaderTest, MakesOneAthleteOfEachNewDeviceWithAName)
     EXPECT_THAT(events.take(), ElementsAre("TriGpsLoader_AthletesLoaded"));
 }
 
+TEST_F(TriGpsLoaderTest, UntilConfiguredItAsksTheDataServersOwnFeeds)
+{
+    const TriGpsLoader fresh;
+    EXPECT_EQ(fresh.athletesTemplate, Server + "/races/$TOUR_ID$/xml/live/athletes.xml");
+    EXPECT_EQ(fresh.imeiTemplate, Server + "/races/$TOUR_ID$/xml/live/$IMEI$.xml");
+}
+
 TEST_F(TriGpsLoaderTest, AppliesAFix)
 {
     fix("bike", {{"startTimeUTC", 1},
