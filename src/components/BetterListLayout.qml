@@ -51,6 +51,10 @@ Item {
             required property var entry
 
             width: rows.width
+            // The view also makes the row that starts right at its edge, and leaves it visible. Hidden, it draws
+            // nothing, and whatever animates or listens in it stops.
+            visible: root.view.paged ? x < rows.contentX + rows.width && x + width > rows.contentX
+                                     : y < rows.contentY + rows.height && y + height > rows.contentY
             // Never 0, or the view would make every row in the list to fill itself.
             height: root.view.paged ? rows.height : Math.max(row.implicitHeight, Theme.touchSize)
             focusPolicy: Qt.NoFocus
