@@ -108,6 +108,7 @@ Item {
 
                 Spinner {
                     width: Theme.iconSize
+                    steps: root.view.waitSteps
                 }
                 AppText {
                     height: Theme.iconSize

@@ -67,7 +67,13 @@ void AthleteDataRenderer::setAthlete(const AthletePtr& athlete)
     _athlete = athlete;
     if (athlete) {
         _updates << athlete->addEventListener(Athlete::Updated, [this] { updateData(); });
-        _updates << athlete->addEventListener(Athlete::TimeUpdated, [this] { updateTimeData(); });
+        _updates << athlete->addEventListener(Athlete::TimeUpdated, [this] {
+            updateTimeData();
+            if (!(_athlete->totalTime() > 0)) {
+                ++_waitSteps;
+                emit waitStepsChanged();
+            }
+        });
         updateData();
     }
     emit athleteChanged();

@@ -13,6 +13,7 @@ class AthleteDataRenderer : public fq::ItemRenderer {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the list control")
     Q_PROPERTY(fq::AthletePtr athlete READ athlete WRITE setAthlete NOTIFY athleteChanged)
+    Q_PROPERTY(int waitSteps READ waitSteps NOTIFY waitStepsChanged)
 
 public:
     /// Bubbles up to the data tab.
@@ -33,8 +34,13 @@ public:
 
     Q_INVOKABLE void etaClickHandler();
 
+    /// The race clock's ticks while the athlete has no elapsed time. A wait for the start or for a silent
+    /// device may last hours, so its indicator moves on these alone: one frame in five seconds.
+    int waitSteps() const { return _waitSteps; }
+
 signals:
     void athleteChanged();
+    void waitStepsChanged();
 
 protected:
     void createChildren() override;
@@ -44,6 +50,7 @@ private:
     DataBox& box(const QString& name) const { return *_boxes[name]; }
 
     AthletePtr _athlete;
+    int _waitSteps = 0;
     Subscriptions _updates;
     QHash<QString, DataBox*> _boxes; ///< Those of the layout, by name.
 };

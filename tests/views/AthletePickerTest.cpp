@@ -2,9 +2,11 @@
 #include "platform/DeviceStore.h"
 #include "support/Fixture.h"
 #include "support/screen/AppWorld.h"
+#include "views/AlertView.h"
 #include "views/base/ListView.h"
 
 #include <QAccessible>
+#include <QTest>
 
 namespace fq::test {
 namespace {
@@ -133,6 +135,37 @@ TEST_F(AthletePickerTest, OddNamesShowAsPlainTextAndStayInsideTheWindow)
         athlete->setFavorite(false);
     }
     EXPECT_EQ(server.requestCount("/spy.png"), 0);
+}
+
+TEST_F(AthletePickerTest, TurnsItsLoadingIndicatorOnlyWhileItCanBeSeen)
+{
+    server.fail("/races/1/xml/live/athletes.xml");
+    openRace(Triathlon);
+    const QPointer<QQuickItem> indicator = find("busyIndicator");
+    ASSERT_TRUE(indicator);
+    const auto turning = [&] {
+        settle();
+        const double before = indicator->rotation();
+        QTest::qWait(300);
+        return indicator->rotation() != before;
+    };
+    EXPECT_TRUE(turning());
+
+    QPointer<AlertView> alert;
+    const struct {
+        const char* where;
+        std::function<void()> cover, uncover;
+    } hidings[] = {
+        {"behind another tab", [&] { tap("Data"); }, [&] { tap("Athletes"); }},
+        {"under an alert", [&] { alert = app().showAlert("Hello"); }, [&] { alert->hide(); }},
+        {"in a hidden window", [&] { window().hide(); }, [&] { window().show(); }},
+    };
+    for (const auto& hiding : hidings) {
+        hiding.cover();
+        EXPECT_FALSE(turning()) << hiding.where;
+        hiding.uncover();
+        EXPECT_TRUE(turning()) << hiding.where;
+    }
 }
 
 TEST_F(AthletePickerTest, SaysThatItIsLoadingAndThenDrawsNothingWhileNothingChanges)

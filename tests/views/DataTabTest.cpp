@@ -164,6 +164,25 @@ TEST_F(DataTabTest, HasAPageForEachFollowedAthleteAndKeepsItsPlaceWhenTurned)
     EXPECT_TRUE(shows("Select an athlete in Athletes!"));
 }
 
+TEST_F(DataTabTest, StepsTheIndicatorOfAWaitOnTheRaceClockAndOnlyOnThePageShown)
+{
+    app().tour()->getAthleteByBib(u"2")->setFavorite(true);
+    const QPointer<QQuickItem> indicator = find("Busy");
+    ASSERT_TRUE(indicator);
+    for (int tick = 0; tick < 2; ++tick) {
+        const double before = indicator->rotation();
+        EXPECT_EQ(framesDrawnBy([&] { advance(5000); }), 1);
+        EXPECT_NE(indicator->rotation(), before);
+    }
+
+    // The list also makes the page beside the one shown; nothing of it may run out of sight.
+    const QList<QQuickItem*> pages = find("rows")->property("contentItem").value<QQuickItem*>()->childItems();
+    EXPECT_EQ(
+        std::count_if(pages.begin(), pages.end(), [](const QQuickItem* page) { return page->isVisible(); }),
+        1);
+    EXPECT_GE(pages.size(), 2);
+}
+
 TEST_F(DataTabTest, EstimatesTheArrivalAtEachTargetFromThePaceSoFar)
 {
     onTheBike();
