@@ -174,6 +174,7 @@ void MapGestures::zoomTo(int level, QPointF about)
 {
     stopGliding();
     _zoomTarget = std::clamp(level, 0, TileMap::MaxLevel);
+    _zoomAbout = about;
     _zoom.startRepeating(FrameTime,
                          [this, about, from = _map.exactLevel(), start = Clock::instance().uptime()] {
                              const double left = std::pow(std::max(1 - timeSince(start) / ZoomTime, 0.0), 2);
@@ -183,6 +184,18 @@ void MapGestures::zoomTo(int level, QPointF about)
                                  emit _map.moveEnded();
                              }
                          });
+}
+
+void MapGestures::finish()
+{
+    const bool zooming = _zoom.isRunning();
+    if (!zooming && !_glide.isRunning())
+        return;
+    stopGliding();
+    stopZooming();
+    if (zooming)
+        _map.shift(_zoomAbout, _zoomAbout, _zoomTarget);
+    emit _map.moveEnded();
 }
 
 } // namespace fq

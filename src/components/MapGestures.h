@@ -27,6 +27,8 @@ public:
 
     void stopGliding() { _glide.stop(); }
     void stopZooming() { _zoom.stop(); }
+    /// Ends a glide where it is and a zoom on its level, at once, as a map out of sight should draw nothing.
+    void finish();
 
 private:
     enum class State { Idle, Tap, Drag, Pinch, AfterPinch };
@@ -54,6 +56,7 @@ private:
     std::optional<Sample> _lastTap;
     int _wheelAngle = 0;
     int _zoomTarget = 0;
+    QPointF _zoomAbout;
     Timer _singleTap;
     Timer _glide;
     Timer _zoom;

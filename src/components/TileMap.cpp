@@ -103,6 +103,13 @@ void TileMap::shift(QPointF from, QPointF to, double level)
     moveTo(WebMercator::heldInWorld(_view.center + step), level);
 }
 
+void TileMap::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged && !value.boolValue)
+        _gestures.finish();
+}
+
 void TileMap::geometryChange(const QRectF& now, const QRectF& before)
 {
     QQuickItem::geometryChange(now, before);

@@ -56,6 +56,15 @@ protected:
         return waitUntil([&] { return colorAt(pixel) == color; });
     }
 
+    /// Throws the map to the left with the mouse.
+    void flick()
+    {
+        QTest::mousePress(&window(), Qt::LeftButton, {}, {150, 120});
+        for (int x = 130; x >= 50; x -= 20)
+            QTest::mouseMove(&window(), {x, 120}, 10);
+        QTest::mouseRelease(&window(), Qt::LeftButton, {}, {50, 120}, 10);
+    }
+
     /// Since the last call.
     QStringList requested()
     {
@@ -218,10 +227,7 @@ TEST_F(TileMapTest, FollowsADragAndGlidesOnAfterAFlickUntilItIsTouched)
     advance(2000);
     EXPECT_THAT(map->positionToPixel(place), IsWithin(0.001, QPointF(150, 120)));
 
-    QTest::mousePress(&window(), Qt::LeftButton, {}, {150, 120});
-    for (int x = 130; x >= 50; x -= 20)
-        QTest::mouseMove(&window(), {x, 120}, 10);
-    QTest::mouseRelease(&window(), Qt::LeftButton, {}, {50, 120}, 10);
+    flick();
     advance(100);
     const double early = map->positionToPixel(place).x();
     advance(100);
@@ -233,6 +239,32 @@ TEST_F(TileMapTest, FollowsADragAndGlidesOnAfterAFlickUntilItIsTouched)
     advance(2000);
     QTest::mouseRelease(&window(), Qt::LeftButton, {}, Middle);
     EXPECT_THAT(map->positionToPixel(place), IsWithin(0.001, QPointF(late.x(), 120)));
+}
+
+TEST_F(TileMapTest, EndsAGlideOrAZoomAtOnceWhenHidden)
+{
+    const GpsPoint place = map->pixelToPosition(Middle);
+    const QSignalSpy ended(&*map, &TileMap::moveEnded);
+    const struct {
+        const char* what;
+        std::function<void()> start;
+    } moves[] = {
+        {"a glide", [&] { flick(); }},
+        {"a zoom", [&] { QTest::mouseDClick(&window(), Qt::LeftButton, {}, Middle); }},
+    };
+    for (const auto& move : moves) {
+        map->setVisible(true);
+        move.start();
+        advance(50);
+        const qsizetype endedBefore = ended.size();
+        map->setVisible(false);
+        const QPointF where = map->positionToPixel(place);
+        EXPECT_EQ(map->exactLevel(), std::round(map->exactLevel())) << move.what;
+        advance(1000);
+        EXPECT_EQ(map->positionToPixel(place), where) << move.what;
+        EXPECT_EQ(ended.size(), endedBefore + 1) << move.what;
+    }
+    EXPECT_EQ(map->exactLevel(), 11);
 }
 
 TEST_F(TileMapTest, AFingerThatBarelyMovesTapsAndOneThatGoesFurtherDrags)
