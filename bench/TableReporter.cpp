@@ -78,8 +78,22 @@ TableReporter::Cells TableReporter::cellsOf(const Row& row) const
         cells[1] += " = " + text(*value / *base) + " x " + withUnit(*base);
     if (row.atMost)
         cells[2] = "at most " + (row.times ? text(*row.atMost) + " x" : withUnit(*row.atMost));
-    if (row.atMost && value && base)
-        cells[3] = *value <= *row.atMost * *base ? "met" : "MISSED";
+
+    // One for each limit, and none where a figure is missing.
+    std::vector<std::optional<bool>> verdicts;
+    if (row.atMost)
+        verdicts.push_back(value && base ? std::optional(*value <= *row.atMost * *base) : std::nullopt);
+    if (row.also) {
+        const auto beside = valueOf(row.also->figure);
+        const auto withOwnUnit = [&](double figure) { return text(figure) + ' ' + row.also->unit; };
+        cells[1] += " and " + (beside ? withOwnUnit(*beside) : "not measured");
+        if (row.also->atMost) {
+            cells[2] += (cells[2].empty() ? "at most " : " and at most ") + withOwnUnit(*row.also->atMost);
+            verdicts.push_back(beside ? std::optional(*beside <= *row.also->atMost) : std::nullopt);
+        }
+    }
+    if (!verdicts.empty() && std::ranges::all_of(verdicts, [](auto verdict) { return verdict.has_value(); }))
+        cells[3] = std::ranges::all_of(verdicts, [](auto verdict) { return *verdict; }) ? "met" : "MISSED";
     return cells;
 }
 

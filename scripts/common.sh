@@ -17,10 +17,11 @@ build() {
     cmake --build "$root/build/$preset" ${1:+--target "$@"}
 }
 
-# Runs a command on a virtual screen, where Mesa draws everything that a real one would.
+# Runs a command on a virtual screen, where Mesa draws everything that a real one would. The screen's size is
+# virtual_screen's, when that is set.
 on_virtual_screen() {
     env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking \
-        xvfb-run --auto-servernum --server-args='-screen 0 1600x1200x24 -noreset' "$@"
+        xvfb-run --auto-servernum --server-args="-screen 0 ${virtual_screen:-1600x1200}x24 -noreset" "$@"
 }
 
 # start_race_server FOLDER [OPTION...]: starts the race server that lies in that folder, sets server_url once

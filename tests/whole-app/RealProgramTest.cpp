@@ -14,7 +14,7 @@ TEST_F(RealProgramTest, TapsFromTheSplashScreenToAFollowedAthleteAndThroughEvery
     constexpr demo::RaceOptions Race{.athletes = 12, .routePoints = 600};
     const QString cyclist = demo::RaceSite(Race, 0, {}).entrants(demo::RaceSite::Triathlon)[2].name;
     const ServerProgram server(Race);
-    AppProgram app(server, folders.storage());
+    AppProgram app(server.url, folders.storage());
 
     app.openRace("heron");
     app.searchAndTap(cyclist.section(' ', 0, 0).toLower());

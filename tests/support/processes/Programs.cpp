@@ -96,9 +96,11 @@ ServerProgram::ServerProgram(demo::RaceOptions race)
     url = readLine().trimmed().split(' ').last();
 }
 
-AppProgram::AppProgram(const ServerProgram& server, const QString& storage)
-    : Program("fernaquil", {"--server", server.url, "--storage", storage, "--street-tiles",
-                            server.url + "/tiles/street/{z}/{x}/{y}.png"})
+AppProgram::AppProgram(const QString& server, const QString& storage, const QStringList& environment)
+    : Program("fernaquil",
+              {"--server", server, "--storage", storage, "--street-tiles",
+               server + "/tiles/street/{z}/{x}/{y}.png"},
+              environment)
 {
     const auto findWindow = [this] {
         _window = xdotool({"search", "--onlyvisible", "--pid", QString::number(processId())}).toULongLong();
@@ -133,6 +135,11 @@ void AppProgram::openTab(Tab tab)
 {
     tap(80 * tab + 40, 770);
     waitFor("the tab to be selected", Accent, {80 * tab, 738, 80, 3}, 100);
+}
+
+void AppProgram::moveTo(int x, int y)
+{
+    xdotool({"windowmove", QString::number(_window), QString::number(x), QString::number(y)});
 }
 
 void AppProgram::waitFor(const char* what, QRgb colour, const QRect& area, int pixels)

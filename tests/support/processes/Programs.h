@@ -32,13 +32,16 @@ class AppProgram : public Program {
 public:
     enum Tab { Athletes, Data, Profile, Map, Extras };
 
-    AppProgram(const ServerProgram& server, const QString& storage);
+    /// With the race data server at that address.
+    AppProgram(const QString& server, const QString& storage, const QStringList& environment = {});
 
     /// From the splash screen, by typing a word of the race's name, to its list of athletes.
     void openRace(const QString& word);
     /// Types into the search box and taps the first row left.
     void searchAndTap(const QString& word);
     void openTab(Tab tab);
+    /// Places the window's top left corner at that point of the screen.
+    void moveTo(int x, int y);
 
     /// Waits until at least that many pixels of the area have the colour.
     void waitFor(const char* what, QRgb colour, const QRect& area, int pixels);
