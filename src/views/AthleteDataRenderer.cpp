@@ -69,7 +69,7 @@ void AthleteDataRenderer::setAthlete(const AthletePtr& athlete)
         _updates << athlete->addEventListener(Athlete::Updated, [this] { updateData(); });
         _updates << athlete->addEventListener(Athlete::TimeUpdated, [this] {
             updateTimeData();
-            if (!(_athlete->totalTime() > 0)) {
+            if (waiting()) {
                 ++_waitSteps;
                 emit waitStepsChanged();
             }
@@ -100,7 +100,7 @@ void AthleteDataRenderer::updateData()
     QQuickItem* etaButton = part("etaButton");
     etaButton->setEnabled(athlete.state == Athlete::State_BIKE || athlete.state == Athlete::State_RUN);
     etaButton->setVisible(athlete.totalTime() > 0);
-    part("activityView")->setVisible(!(athlete.totalTime() > 0));
+    part("activityView")->setVisible(waiting());
 }
 
 void AthleteDataRenderer::updateTimeData()

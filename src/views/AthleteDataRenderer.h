@@ -48,6 +48,8 @@ protected:
 
 private:
     DataBox& box(const QString& name) const { return *_boxes[name]; }
+    /// For the start, or for a device that has not yet told of any elapsed time.
+    bool waiting() const { return !(_athlete->totalTime() > 0); }
 
     AthletePtr _athlete;
     int _waitSteps = 0;
