@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Athlete.h"
 #include "race-server/RaceSite.h"
 #include "support/World.h"
 
@@ -15,5 +16,17 @@ inline const demo::RaceSite& bigSite()
     static const demo::RaceSite site(BigRace, test::ManualClock::Start, test::World::Server);
     return site;
 }
+
+/// A world whose storage folder has the big triathlon's first entrants as favourites.
+struct Following : test::World {
+    explicit Following(int count)
+    {
+        for (int i = 1; i <= count; ++i) {
+            Athlete athlete;
+            athlete.setName(bigSite().entrants(demo::RaceSite::Triathlon)[i].name);
+            athlete.setFavorite(true);
+        }
+    }
+};
 
 } // namespace fq::bench

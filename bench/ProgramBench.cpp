@@ -1,7 +1,6 @@
 #include "BigRace.h"
 #include "Targets.h"
 
-#include "model/Athlete.h"
 #include "support/processes/Programs.h"
 
 #include <QElapsedTimer>
@@ -40,18 +39,6 @@ void awaitFrame(Program& program)
         log += program.readAll();
     }
 }
-
-/// A world whose storage folder has the big triathlon's first entrants as favourites.
-struct Following : test::World {
-    explicit Following(int count)
-    {
-        for (int i = 1; i <= count; ++i) {
-            Athlete athlete;
-            athlete.setName(bigSite().entrants(demo::RaceSite::Triathlon)[i].name);
-            athlete.setFavorite(true);
-        }
-    }
-};
 
 void firstFrame(State& state, const char* name)
 {

@@ -84,7 +84,12 @@ void Athlete::setLocation(const PointPtr& location)
 
 bool Athlete::favorite() const
 {
-    return favorites().value(_name) == u"true";
+    return isFavorite(_name);
+}
+
+bool Athlete::isFavorite(const QString& rawName)
+{
+    return favorites().value(rawName) == u"true";
 }
 
 void Athlete::setFavorite(bool favorite)

@@ -68,6 +68,8 @@ public:
     /// Stored on the device under the raw name, for all races.
     bool favorite() const;
     void setFavorite(bool favorite);
+    /// Whether an athlete of that raw name is a favourite, before there is one.
+    static bool isFavorite(const QString& rawName);
 
     QString prettyState() const;
     /// Applies `stepped` to the total time and the three leg times.

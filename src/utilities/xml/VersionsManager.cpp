@@ -147,7 +147,8 @@ Fetch VersionsManager::startDownload(const VersionsManagerData& download)
         },
         [download, copy] {
             download.callback(download.haveLocalCopy ? std::optional(copy) : std::nullopt, {});
-        });
+        },
+        {.maxBytes = AnswerSize::Race});
 }
 
 void VersionsManager::store(const VersionsManagerData& download, const QByteArray& text)

@@ -96,9 +96,12 @@ ServerProgram::ServerProgram(demo::RaceOptions race)
     url = readLine().trimmed().split(' ').last();
 }
 
-AppProgram::AppProgram(const ServerProgram& server, const QString& storage)
-    : Program("fernaquil", {"--server", server.url, "--storage", storage, "--street-tiles",
-                            server.url + "/tiles/street/{z}/{x}/{y}.png"})
+AppProgram::AppProgram(const ServerProgram& server, const QString& storage) : AppProgram(server.url, storage)
+{}
+
+AppProgram::AppProgram(const QString& serverUrl, const QString& storage)
+    : Program("fernaquil", {"--server", serverUrl, "--storage", storage, "--street-tiles",
+                            serverUrl + "/tiles/street/{z}/{x}/{y}.png"})
 {
     const auto findWindow = [this] {
         _window = xdotool({"search", "--onlyvisible", "--pid", QString::number(processId())}).toULongLong();

@@ -33,6 +33,7 @@ public:
     enum Tab { Athletes, Data, Profile, Map, Extras };
 
     AppProgram(const ServerProgram& server, const QString& storage);
+    AppProgram(const QString& serverUrl, const QString& storage);
 
     /// From the splash screen, by typing a word of the race's name, to its list of athletes.
     void openRace(const QString& word);
