@@ -152,6 +152,11 @@ TEST_F(SovrellTest, PollsTheParametersAndAppliesFinishTimes)
     advance(Minute);
     EXPECT_THAT(events.take(), ElementsAre("Sovrell_ParamsChanged"));
     EXPECT_EQ(stage(1)->finishTime(), finish);
+
+    // Parameters that come before the race apply to it as it loads.
+    serveParameters({{"1_finishTime", Numbers::toText(finish)}});
+    loadRace(stageXml(1) + stageXml(2), tag("DEBUG", "true"));
+    EXPECT_EQ(stage(1)->finishTime(), finish);
 }
 
 TEST_F(SovrellTest, ChecksTheCountryBesideTheRace)

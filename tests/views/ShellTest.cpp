@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "support/Fixture.h"
 #include "support/screen/AppWorld.h"
+#include "views/SponsorAnswers.h"
 
 #include <QDir>
 
@@ -249,7 +250,14 @@ TEST_F(ShellTest, AnswersTheSponsorLookupsFromTheLoadedRace)
         EXPECT_EQ(sponsorImageForStage(index, true), "") << index;
     EXPECT_EQ(imageForTeamJersey("ABC"), placeholder_jersey);
     EXPECT_EQ(imageForTeamJersey("team_jersey"), imageForJersey(TeamLeader));
-    EXPECT_EQ(sponsorImageForPage("Map", false), "");
+
+    // A screen may call its page what it likes: the answers are asked in lower case.
+    struct Recording : SponsorAnswers {
+        QString sponsorImageForPage(const QString& page, bool /*onBlack*/) const override { return page; }
+    } recording;
+    const ISponsorHelper* const shell = std::exchange(delegate, &recording);
+    EXPECT_EQ(sponsorImageForPage("Map", false), "map");
+    delegate = shell;
 }
 
 } // namespace

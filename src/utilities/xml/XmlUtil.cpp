@@ -3,6 +3,8 @@
 #include "platform/Numbers.h"
 #include "utilities/general/ArrayUtils.h"
 
+#include <cmath>
+
 namespace fq::XmlUtil {
 
 QString toBoundedString(QStringView text)
@@ -26,6 +28,12 @@ double getChildNumber(const XmlElement& element, QStringView name, double fallba
 {
     const auto child = element.child(name);
     return child ? Numbers::fromText(child->text()) : fallback;
+}
+
+double getChildFiniteNumber(const XmlElement& element, QStringView name, double fallback)
+{
+    const double value = getChildNumber(element, name, fallback);
+    return std::isfinite(value) ? value : fallback;
 }
 
 bool getChildBoolean(const XmlElement& element, QStringView name, bool fallback)

@@ -13,6 +13,9 @@ std::optional<XmlElement> getChild(const XmlElement& element, QStringView name);
 QString getChildString(const XmlElement& element, QStringView name, const QString& fallback = {});
 /// Empty text is 0, and text that is not a number is NaN.
 double getChildNumber(const XmlElement& element, QStringView name, double fallback = 0);
+/// As `getChildNumber`, with the default also for text that is not a finite number: for a value that would
+/// otherwise spread NaN into every figure or order made from it.
+double getChildFiniteNumber(const XmlElement& element, QStringView name, double fallback = 0);
 /// True only for "true", in any case.
 bool getChildBoolean(const XmlElement& element, QStringView name, bool fallback = false);
 
