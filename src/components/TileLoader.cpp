@@ -124,7 +124,8 @@ void TileLoader::decoded(const TileId& id, const QString& url, const QImage& pic
             fail(id, "not a picture");
         return;
     }
-    _failing = false;
+    if (std::exchange(_failing, false))
+        emit failingChanged();
     remember(url, picture);
     if (!stillWanted)
         return;
@@ -138,16 +139,19 @@ void TileLoader::fail(const TileId& id, const QString& reason)
     // Tiles fail by the screenful, so only the first of a run is worth a warning.
     const QString message =
         QStringLiteral("Could not fetch tile %1/%2/%3: ").arg(id.level).arg(id.column).arg(id.row) + reason;
-    if (std::exchange(_failing, true))
-        qCInfo(logNetwork).noquote() << message;
-    else
+    const bool first = !std::exchange(_failing, true);
+    if (first)
         qCWarning(logNetwork).noquote() << message;
+    else
+        qCInfo(logNetwork).noquote() << message;
 
     Tile& tile = _wanted.at(id);
     tile.retryDelay = std::clamp(2 * tile.retryDelay, FirstRetryDelay, MaxRetryDelay);
     tile.retry.startOnce(tile.retryDelay, [this, id] { fetch(id); });
     tile.download = nullptr;
     emit changed();
+    if (first)
+        emit failingChanged();
 }
 
 void TileLoader::remember(const QString& url, const QImage& picture)

@@ -45,10 +45,13 @@ public:
     /// Null unless the tile is in memory.
     QImage image(const TileId& id) const;
     bool hasFailed(const TileId& id) const;
+    /// From a failed tile until the next one that comes.
+    bool failing() const { return _failing; }
 
 signals:
     /// A wanted tile has come or failed.
     void changed();
+    void failingChanged();
 
 private:
     struct Tile {
