@@ -17,6 +17,8 @@ constexpr qint64 Megabyte = 1000LL * 1000;
 constexpr qint64 MemoryBytes = 10 * Megabyte;
 constexpr qint64 DiskBytes = 150 * Megabyte;
 constexpr qint64 MaxTileBytes = 4 * Megabyte;
+/// What the tiles on their way may hold together; a tile that would go past it is tried again later.
+constexpr qint64 TileBytesInFlight = 4 * MaxTileBytes;
 constexpr int MaxTileSide = 1024;
 constexpr qint64 MaxTilePixels = qint64{MaxTileSide} * MaxTileSide;
 
@@ -30,7 +32,7 @@ QImage readTile(const QByteArray& bytes)
 
 } // namespace
 
-TileLoader::TileLoader() : _memory(MemoryBytes)
+TileLoader::TileLoader() : _budget(std::make_shared<ByteBudget>(TileBytesInFlight)), _memory(MemoryBytes)
 {
     auto* disk = new QNetworkDiskCache(&_network);
     disk->setCacheDirectory(Folders::instance().storage() + "/tiles");
@@ -96,12 +98,14 @@ QString TileLoader::urlFor(const TileId& id) const
 void TileLoader::fetch(const TileId& id)
 {
     _wanted.at(id).download = std::make_unique<NetworkGet>(
-        _network, QUrl(urlFor(id)), MaxTileBytes, TimeLimit, [this, id](const NetworkGet::Outcome& outcome) {
+        _network, QUrl(urlFor(id)), MaxTileBytes, TimeLimit,
+        [this, id](const NetworkGet::Outcome& outcome) {
             if (outcome.body)
                 decode(id, *outcome.body);
             else
                 fail(id, outcome.fault);
-        });
+        },
+        _budget);
 }
 
 void TileLoader::decode(const TileId& id, const QByteArray& bytes)

@@ -12,6 +12,7 @@
 
 namespace fq {
 
+class ByteBudget;
 class NetworkGet;
 
 struct TileId {
@@ -70,6 +71,7 @@ private:
 
     QString _urlTemplate;
     QNetworkAccessManager _network;
+    std::shared_ptr<ByteBudget> _budget;
     QCache<QString, QImage> _memory;
     std::map<TileId, Tile> _wanted;
     bool _failing = false;
