@@ -54,7 +54,8 @@ void VersionsManager::load()
 bool VersionsManager::save() const
 {
     const auto path = isConfigured() ? localPath(*fileName) : std::nullopt;
-    return path && Files::write(*path, KeyValueLoader::writeDictionaryToXML(*localVersions).toUtf8());
+    const auto text = path ? KeyValueLoader::writeDictionaryToXML(*localVersions) : std::nullopt;
+    return text && Files::write(*path, text->toUtf8());
 }
 
 void VersionsManager::reset()
