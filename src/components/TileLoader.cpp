@@ -33,7 +33,7 @@ QImage readTile(const QByteArray& bytes)
 TileLoader::TileLoader() : _memory(MemoryBytes)
 {
     auto* disk = new QNetworkDiskCache(&_network);
-    disk->setCacheDirectory(Folders::instance().storage() + "/tiles");
+    disk->setCacheDirectory(Folders::instance().storage() + u'/' + Folders::TilesFolder);
     disk->setMaximumCacheSize(DiskBytes);
     _network.setCache(disk);
     _decoder.setMaxThreadCount(1);

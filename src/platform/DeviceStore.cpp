@@ -25,7 +25,7 @@ DeviceStore& DeviceStore::named(const QString& name)
 }
 
 DeviceStore::DeviceStore(const QString& name)
-    : _path(QStringLiteral("%1/stores/%2.json").arg(Folders::instance().storage(), name))
+    : _path(QStringLiteral("%1/%2/%3.json").arg(Folders::instance().storage(), Folders::StoresFolder, name))
 {
     const QJsonObject stored = QJsonDocument::fromJson(Files::read(_path).value_or(QByteArray())).object();
     for (auto entry = stored.begin(); entry != stored.end(); ++entry) {
