@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 #include "support/Fixture.h"
 #include "support/screen/AppWorld.h"
+#include "views/TourAthletesView.h"
 
 #include <QDir>
 
@@ -216,14 +217,16 @@ TEST_F(ShellTest, CopiesItsDataOncePerVersionAndAgainAfterAFailedCopy)
     EXPECT_EQ(Files::read(page), "first");
 }
 
-TEST_F(ShellTest, StartsAndFollowsAthletesWithoutAUsableStorageFolder)
+TEST_F(ShellTest, StartsWithoutAUsableStorageFolderAndSaysThatATickCannotBeKept)
 {
     QDir(folders.storage()).removeRecursively();
     Files::write(folders.storage(), "a file in the folder's place");
     openRace(Triathlon);
-    entrant(2)->setFavorite(true);
+    tap(app().tour()->athletes->at(0)->fullName());
+    EXPECT_TRUE(shows(TourAthletesView::NotStored));
+    tap("Okay");
     tap("Data");
-    EXPECT_TRUE(shows("ETA"));
+    EXPECT_TRUE(shows("Select an athlete in Athletes!"));
 }
 
 TEST_F(ShellTest, AnswersTheSponsorLookupsFromTheLoadedRace)
