@@ -90,6 +90,14 @@ TEST_F(SovrellTest, AnnouncesEachStepOfLoadingAndSwitching)
     EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigError"));
 }
 
+TEST_F(SovrellTest, ARaceWithoutAnAddressFailsAndAsksForNothing)
+{
+    load(tag("TOUR_URL"));
+    EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigLoaded", "Sovrell_TourError"));
+    EXPECT_EQ(http.requests.size(), 1) << "The configuration only";
+    EXPECT_EQ(race(), nullptr);
+}
+
 TEST_F(SovrellTest, ASecondPickReplacesARaceThatIsStillLoading)
 {
     serveRace({});

@@ -150,9 +150,13 @@ TEST_F(ShellTest, PollsAtOnceWhenTheNetworkComesBack)
 
 TEST_F(ShellTest, LoadsTheRaceOfAConfigurationDocumentInPlaceOfAPick)
 {
-    launch(server.url() + "/missing.xml");
-    dismissSplash();
-    EXPECT_TRUE(shows(Failure));
+    server.answer("/no-race.xml", "<c><TOUR_ID>1</TOUR_ID><TOUR_URL></TOUR_URL></c>");
+    for (const char* config : {"/missing.xml", "/no-race.xml"}) {
+        launch(server.url() + config);
+        dismissSplash();
+        EXPECT_TRUE(shows(Failure)) << config;
+        EXPECT_FALSE(shows(Loading)) << config;
+    }
 
     launch(server.url() + "/config.xml");
     EXPECT_EQ(app().tour(), nullptr);
