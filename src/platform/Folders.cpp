@@ -32,7 +32,7 @@ std::optional<QString> inside(const QString& folder, const QString& relative)
     return path->isEmpty() ? folder : folder + u'/' + *path;
 }
 
-/// Besides the named ones, the install folder's pages, which the first run copies.
+/// Besides the named ones, what the first run copies from the install folder, but for the copies' "xml".
 const QStringList& ownEntries()
 {
     static const QStringList entries{
