@@ -35,7 +35,7 @@ QImage readTile(const QByteArray& bytes)
 TileLoader::TileLoader() : _budget(std::make_shared<ByteBudget>(TileBytesInFlight)), _memory(MemoryBytes)
 {
     auto* disk = new QNetworkDiskCache(&_network);
-    disk->setCacheDirectory(Folders::instance().storage() + "/tiles");
+    disk->setCacheDirectory(Folders::instance().storage() + u'/' + Folders::TilesFolder);
     disk->setMaximumCacheSize(DiskBytes);
     _network.setCache(disk);
     _decoder.setMaxThreadCount(1);

@@ -92,14 +92,16 @@ bool Athlete::isFavorite(const QString& rawName)
     return favorites().value(rawName) == u"true";
 }
 
-void Athlete::setFavorite(bool favorite)
+bool Athlete::setFavorite(bool favorite)
 {
     if (favorite == this->favorite())
-        return;
-    favorites().setValue(_name, favorite ? "true" : "false");
+        return true;
+    if (!favorites().setValue(_name, favorite ? "true" : "false"))
+        return false;
     const AthleteEvent event(weak_from_this().lock(), FavoriteChanged);
     dispatchEvent(event);
     emit favoriteChanged();
+    return true;
 }
 
 QString Athlete::prettyState() const

@@ -3,6 +3,7 @@
 #include "support/Fixture.h"
 #include "support/screen/AppWorld.h"
 #include "views/SponsorAnswers.h"
+#include "views/TourAthletesView.h"
 
 #include <QDir>
 
@@ -150,9 +151,13 @@ TEST_F(ShellTest, PollsAtOnceWhenTheNetworkComesBack)
 
 TEST_F(ShellTest, LoadsTheRaceOfAConfigurationDocumentInPlaceOfAPick)
 {
-    launch(server.url() + "/missing.xml");
-    dismissSplash();
-    EXPECT_TRUE(shows(Failure));
+    server.answer("/no-race.xml", "<c><TOUR_ID>1</TOUR_ID><TOUR_URL></TOUR_URL></c>");
+    for (const char* config : {"/missing.xml", "/no-race.xml"}) {
+        launch(server.url() + config);
+        dismissSplash();
+        EXPECT_TRUE(shows(Failure)) << config;
+        EXPECT_FALSE(shows(Loading)) << config;
+    }
 
     launch(server.url() + "/config.xml");
     EXPECT_EQ(app().tour(), nullptr);
@@ -217,14 +222,16 @@ TEST_F(ShellTest, CopiesItsDataOncePerVersionAndAgainAfterAFailedCopy)
     EXPECT_EQ(Files::read(page), "first");
 }
 
-TEST_F(ShellTest, StartsAndFollowsAthletesWithoutAUsableStorageFolder)
+TEST_F(ShellTest, StartsWithoutAUsableStorageFolderAndSaysThatATickCannotBeKept)
 {
     QDir(folders.storage()).removeRecursively();
     Files::write(folders.storage(), "a file in the folder's place");
     openRace(Triathlon);
-    entrant(2)->setFavorite(true);
+    tap(app().tour()->athletes->at(0)->fullName());
+    EXPECT_TRUE(shows(TourAthletesView::NotStored));
+    tap("Okay");
     tap("Data");
-    EXPECT_TRUE(shows("ETA"));
+    EXPECT_TRUE(shows("Select an athlete in Athletes!"));
 }
 
 TEST_F(ShellTest, AnswersTheSponsorLookupsFromTheLoadedRace)

@@ -6,8 +6,8 @@ namespace fq {
 
 void TourLoader::loadWithTourID(double id)
 {
-    if (tourTemplate.isEmpty())
-        return;
+    // Without an address the request fails in a later turn, as a race that cannot be fetched does: a race
+    // cannot be switched off as a feed can.
     _hasStageDocuments = !stageTemplate.isEmpty();
     loadString(stringFromTemplateAndTourID(tourTemplate, id), {.maxBytes = AnswerSize::Race});
 }

@@ -9,8 +9,19 @@ namespace fq::XmlUtil {
 
 QString toBoundedString(QStringView text)
 {
-    constexpr qsizetype MaxLength = 10'000;
-    return text.left(MaxLength).toString();
+    return text.left(MaxStringLength).toString();
+}
+
+bool fitsXml(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        else if ((c < u' ' && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) || c >= 0xFFFE)
+            return false;
+    }
+    return true;
 }
 
 std::optional<XmlElement> getChild(const XmlElement& element, QStringView name)

@@ -8,6 +8,10 @@ namespace fq::XmlUtil {
 /// A text from a document, cut to a length that no honest one reaches. Laying out megabytes of name or
 /// message would freeze the screen.
 QString toBoundedString(QStringView text);
+inline constexpr qsizetype MaxStringLength = 10'000;
+
+/// Whether the text holds only characters that an XML 1.0 document can carry, even as references.
+bool fitsXml(QStringView text);
 
 std::optional<XmlElement> getChild(const XmlElement& element, QStringView name);
 QString getChildString(const XmlElement& element, QStringView name, const QString& fallback = {});
