@@ -4,10 +4,12 @@
 #include "support/Fixture.h"
 #include "support/served/ServedWorld.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslServer>
+#include <QThread>
 
 namespace fq::test {
 namespace {
@@ -59,6 +61,18 @@ private:
     QtMessageHandler _previous;
     QStringList _kept;
 };
+
+/// The most that the kernel may buffer of one connection on loopback, at both of its ends.
+qint64 socketBuffers()
+{
+    const auto largest = [](const char* file) {
+        QFile limits(file);
+        return limits.open(QIODevice::ReadOnly)
+                   ? limits.readAll().simplified().split(' ').value(2).toLongLong()
+                   : 0;
+    };
+    return largest("/proc/sys/net/ipv4/tcp_rmem") + largest("/proc/sys/net/ipv4/tcp_wmem");
+}
 
 QString urlOf(const QTcpServer& server, const QString& scheme = "http")
 {
@@ -192,14 +206,17 @@ TEST_F(NetworkHttpClientTest, EndsAnAnswerWithoutEndAtItsLimitHoweverItIsFramed)
         std::vector<Answer> answers;
         const Fetch fetch = network.get(server.url() + "/endless", {.maxBytes = Limit},
                                         [&](const Answer& answer) { answers.push_back(answer); });
+        // A busy app reads late; what comes meanwhile must wait outside it.
+        EXPECT_TRUE(waitUntil([&] { return server.floodedBytes() > before; }));
+        QThread::msleep(500);
 
         // The other feeds go on meanwhile.
         EXPECT_EQ(get(server.url() + "/a"), "<a/>");
         EXPECT_TRUE(waitUntil([&] { return !answers.empty(); }));
         EXPECT_EQ(answers, std::vector<Answer>{std::nullopt});
         EXPECT_TRUE(waitUntil([&] { return server.stalledCount() == 0; }));
-        // What lies in the sockets' buffers at most; unread answers piled up without bound before.
-        EXPECT_LT(server.floodedBytes() - before, Limit + 16 * AnswerSize::MiB) << int(framing);
+        // What the sockets' buffers hold at most; unread answers piled up without bound before.
+        EXPECT_LT(server.floodedBytes() - before, Limit + socketBuffers() + AnswerSize::MiB) << int(framing);
         EXPECT_EQ(network.bytesInFlight(), 0);
         server.restore("/endless");
     }
