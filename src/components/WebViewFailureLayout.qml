@@ -15,7 +15,8 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * Theme.margin, Theme.readableWidth)
         text: root.view.failure
-        color: Theme.mutedText
+        font.pixelSize: Theme.titleSize
+        font.weight: Font.Medium
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
     }

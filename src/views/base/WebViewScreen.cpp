@@ -10,15 +10,13 @@
 namespace fq::base {
 namespace {
 
-/// Brings a page to the storage folder, with the style sheet that the pages of its folder share.
+/// Brings a page to the storage folder. Each page is whole in one file, since a local page may read no other.
 void copyIfMissing(const QString& storedPage)
 {
-    const QDir storage(Folders::instance().storage());
-    for (const QString& file : {storedPage, QFileInfo(storedPage).dir().filePath("style.css")}) {
-        // A failure is logged, and the browser then says that the page is missing.
-        if (!QFileInfo::exists(file))
-            std::ignore = FileUtils::copyFileFromAppToStorage(storage.relativeFilePath(file));
-    }
+    // A failure is logged, and the browser then says that the page is missing.
+    if (!QFileInfo::exists(storedPage))
+        std::ignore = FileUtils::copyFileFromAppToStorage(
+            QDir(Folders::instance().storage()).relativeFilePath(storedPage));
 }
 
 /// The folder of the app's own pages, in either folder. No other local file is ever a page: under "xml/" the

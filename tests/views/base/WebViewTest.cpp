@@ -59,8 +59,8 @@ protected:
 TEST_F(WebViewTest, ShowsTheAppsOwnPagesFromStorageAndNoOtherLocalFile)
 {
     const Folders own(scratch.filePath("install"), scratch.filePath("phone/storage"));
-    for (const char* file : {"extras/new/page.html", "extras/new/style.css", "extras/new/other.html",
-                             "extras/kept.html", "settings.ini", "../secret.html"})
+    for (const char* file : {"extras/new/page.html", "extras/new/other.html", "extras/kept.html",
+                             "settings.ini", "../secret.html"})
         Files::write(own.install() + '/' + file, "installed");
     for (const char* file : {"extras/kept.html", "xml/tour.xhtml"})
         Files::write(own.storage() + '/' + file, "stored");
@@ -92,7 +92,7 @@ TEST_F(WebViewTest, ShowsTheAppsOwnPagesFromStorageAndNoOtherLocalFile)
     }
     EXPECT_THAT(filesIn(scratch.filePath("phone")),
                 ElementsAre("storage/extras/kept.html=stored", "storage/extras/new/page.html=installed",
-                            "storage/extras/new/style.css=installed", "storage/xml/tour.xhtml=stored"));
+                            "storage/xml/tour.xhtml=stored"));
 }
 
 TEST_F(WebViewTest, ARefusedAddressFailsToLoadWithALineOnScreenAndInTheLog)
