@@ -40,10 +40,10 @@ void confineLocalPages(QQuickItem& nativeView)
         auto* settings = engineView->inherits("QQuickWebEngineView")
                              ? engineView->property("settings").value<QObject*>()
                              : nullptr;
-        for (const char* name : {"localContentCanAccessFileUrls", "localContentCanAccessRemoteUrls"}) {
-            if (settings)
-                settings->setProperty(name, false);
-        }
+        if (!settings)
+            continue;
+        settings->setProperty("localContentCanAccessFileUrls", false);
+        settings->setProperty("localContentCanAccessRemoteUrls", false);
     }
 }
 
