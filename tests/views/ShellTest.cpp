@@ -55,6 +55,8 @@ TEST_F(ShellTest, LeadsFromTheSplashScreenThroughTheRacesToTheTabsAndBack)
 
     const TourPtr race = app().tour();
     tap("Data");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(showsTabs()) << "A tab's first screen has no back button";
     tap("races");
     EXPECT_TRUE(showsRaces());
     tap(Triathlon);

@@ -65,7 +65,12 @@ bool eventually(const std::function<bool()>& condition)
 
 Program::Program(const QString& name, const QStringList& arguments, const QStringList& environment)
 {
-    setEnvironment(QProcess::systemEnvironment() + environment);
+    QStringList inherited = QProcess::systemEnvironment();
+    for (const QString& name : environment) {
+        if (!name.contains(u'='))
+            inherited.removeIf([&](const QString& entry) { return entry.startsWith(name + u'='); });
+    }
+    setEnvironment(inherited + environment.filter("="));
     start(QCoreApplication::applicationDirPath() + '/' + name, arguments);
     require(waitForStarted(), name);
 }
@@ -96,12 +101,15 @@ ServerProgram::ServerProgram(demo::RaceOptions race)
     url = readLine().trimmed().split(' ').last();
 }
 
-AppProgram::AppProgram(const ServerProgram& server, const QString& storage) : AppProgram(server.url, storage)
+AppProgram::AppProgram(const ServerProgram& server, const QString& storage, const QStringList& environment)
+    : AppProgram(server.url, storage, environment)
 {}
 
-AppProgram::AppProgram(const QString& serverUrl, const QString& storage)
-    : Program("fernaquil", {"--server", serverUrl, "--storage", storage, "--street-tiles",
-                            serverUrl + "/tiles/street/{z}/{x}/{y}.png"})
+AppProgram::AppProgram(const QString& serverUrl, const QString& storage, const QStringList& environment)
+    : Program("fernaquil",
+              {"--server", serverUrl, "--storage", storage, "--street-tiles",
+               serverUrl + "/tiles/street/{z}/{x}/{y}.png"},
+              environment)
 {
     const auto findWindow = [this] {
         _window = xdotool({"search", "--onlyvisible", "--pid", QString::number(processId())}).toULongLong();
@@ -136,6 +144,11 @@ void AppProgram::openTab(Tab tab)
 {
     tap(80 * tab + 40, 770);
     waitFor("the tab to be selected", Accent, {80 * tab, 738, 80, 3}, 100);
+}
+
+void AppProgram::tapRow(int row)
+{
+    tap(200, 84 + 56 * row);
 }
 
 void AppProgram::waitFor(const char* what, QRgb colour, const QRect& area, int pixels)

@@ -11,6 +11,8 @@ namespace fq::test {
 /// One of the built programs, running until this ends.
 class Program : public QProcess {
 public:
+    /// The environment is this process's, with each "NAME=value" of `environment` added and each bare "NAME"
+    /// taken out.
     Program(const QString& name, const QStringList& arguments, const QStringList& environment = {});
     ~Program() override;
 
@@ -32,14 +34,16 @@ class AppProgram : public Program {
 public:
     enum Tab { Athletes, Data, Profile, Map, Extras };
 
-    AppProgram(const ServerProgram& server, const QString& storage);
-    AppProgram(const QString& serverUrl, const QString& storage);
+    AppProgram(const ServerProgram& server, const QString& storage, const QStringList& environment = {});
+    AppProgram(const QString& serverUrl, const QString& storage, const QStringList& environment = {});
 
     /// From the splash screen, by typing a word of the race's name, to its list of athletes.
     void openRace(const QString& word);
     /// Types into the search box and taps the first row left.
     void searchAndTap(const QString& word);
     void openTab(Tab tab);
+    /// Taps a row of a list that has no search box, counting from 0.
+    void tapRow(int row);
 
     /// Waits until at least that many pixels of the area have the colour.
     void waitFor(const char* what, QRgb colour, const QRect& area, int pixels);
