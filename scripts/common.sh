@@ -25,12 +25,17 @@ on_virtual_screen() {
 }
 
 # start_race_server FOLDER [OPTION...]: starts the race server that lies in that folder, sets server_url once
-# it listens, and stops it when the script ends.
+# it listens, and stops it when the script ends. Fails with the server's own complaint when it cannot listen.
 start_race_server() {
-    local folder=$1 line
+    local folder=$1 line=
     shift
-    coproc RACE_SERVER { exec "$folder/race-server" "$@"; }
+    coproc RACE_SERVER { exec "$folder/race-server" "$@" 2>&1; }
     trap "kill $RACE_SERVER_PID 2>/dev/null || true" EXIT
-    read -r line <&"${RACE_SERVER[0]}"
+    read -r line <&"${RACE_SERVER[0]}" || true
+    if [[ $line != "Listening on "* ]]; then
+        wait "$RACE_SERVER_PID" 2>/dev/null || true
+        echo "$line" >&2
+        return 1
+    fi
     server_url=${line##* }
 }

@@ -28,7 +28,7 @@ FetchedPicture::FetchedPicture(const QString& url)
         _fetch = nullptr;
         dispatchEvent(Done);
     };
-    _fetch = NetUtils::loadText(url, finish, [finish] { finish({}); });
+    _fetch = NetUtils::loadText(url, finish, [finish] { finish({}); }, {.maxBytes = AnswerSize::Picture});
 }
 
 bool PictureCache::contains(const QString& url) const

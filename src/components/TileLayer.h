@@ -17,6 +17,7 @@ public:
 
     /// Shows the tiles of `level`, with the projection's unit square laid on the item by `worldToItem`.
     void show(const QString& urlTemplate, int level, const QTransform& worldToItem);
+    const TileLoader& loader() const { return _loader; }
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;

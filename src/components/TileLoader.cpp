@@ -17,6 +17,8 @@ constexpr qint64 Megabyte = 1000LL * 1000;
 constexpr qint64 MemoryBytes = 10 * Megabyte;
 constexpr qint64 DiskBytes = 150 * Megabyte;
 constexpr qint64 MaxTileBytes = 4 * Megabyte;
+/// What the tiles on their way may hold together; a tile that would go past it is tried again later.
+constexpr qint64 TileBytesInFlight = 4 * MaxTileBytes;
 constexpr int MaxTileSide = 1024;
 constexpr qint64 MaxTilePixels = qint64{MaxTileSide} * MaxTileSide;
 
@@ -30,10 +32,10 @@ QImage readTile(const QByteArray& bytes)
 
 } // namespace
 
-TileLoader::TileLoader() : _memory(MemoryBytes)
+TileLoader::TileLoader() : _budget(std::make_shared<ByteBudget>(TileBytesInFlight)), _memory(MemoryBytes)
 {
     auto* disk = new QNetworkDiskCache(&_network);
-    disk->setCacheDirectory(Folders::instance().storage() + "/tiles");
+    disk->setCacheDirectory(Folders::instance().storage() + u'/' + Folders::TilesFolder);
     disk->setMaximumCacheSize(DiskBytes);
     _network.setCache(disk);
     _decoder.setMaxThreadCount(1);
@@ -96,12 +98,14 @@ QString TileLoader::urlFor(const TileId& id) const
 void TileLoader::fetch(const TileId& id)
 {
     _wanted.at(id).download = std::make_unique<NetworkGet>(
-        _network, QUrl(urlFor(id)), MaxTileBytes, TimeLimit, [this, id](const NetworkGet::Outcome& outcome) {
+        _network, QUrl(urlFor(id)), MaxTileBytes, TimeLimit,
+        [this, id](const NetworkGet::Outcome& outcome) {
             if (outcome.body)
                 decode(id, *outcome.body);
             else
                 fail(id, outcome.fault);
-        });
+        },
+        _budget);
 }
 
 void TileLoader::decode(const TileId& id, const QByteArray& bytes)
@@ -124,7 +128,8 @@ void TileLoader::decoded(const TileId& id, const QString& url, const QImage& pic
             fail(id, "not a picture");
         return;
     }
-    _failing = false;
+    if (std::exchange(_failing, false))
+        emit failingChanged();
     remember(url, picture);
     if (!stillWanted)
         return;
@@ -138,16 +143,19 @@ void TileLoader::fail(const TileId& id, const QString& reason)
     // Tiles fail by the screenful, so only the first of a run is worth a warning.
     const QString message =
         QStringLiteral("Could not fetch tile %1/%2/%3: ").arg(id.level).arg(id.column).arg(id.row) + reason;
-    if (std::exchange(_failing, true))
-        qCInfo(logNetwork).noquote() << message;
-    else
+    const bool first = !std::exchange(_failing, true);
+    if (first)
         qCWarning(logNetwork).noquote() << message;
+    else
+        qCInfo(logNetwork).noquote() << message;
 
     Tile& tile = _wanted.at(id);
     tile.retryDelay = std::clamp(2 * tile.retryDelay, FirstRetryDelay, MaxRetryDelay);
     tile.retry.startOnce(tile.retryDelay, [this, id] { fetch(id); });
     tile.download = nullptr;
     emit changed();
+    if (first)
+        emit failingChanged();
 }
 
 void TileLoader::remember(const QString& url, const QImage& picture)

@@ -12,6 +12,7 @@
 
 namespace fq {
 
+class ByteBudget;
 class NetworkGet;
 
 struct TileId {
@@ -45,10 +46,13 @@ public:
     /// Null unless the tile is in memory.
     QImage image(const TileId& id) const;
     bool hasFailed(const TileId& id) const;
+    /// From a failed tile until the next one that comes.
+    bool failing() const { return _failing; }
 
 signals:
     /// A wanted tile has come or failed.
     void changed();
+    void failingChanged();
 
 private:
     struct Tile {
@@ -67,6 +71,7 @@ private:
 
     QString _urlTemplate;
     QNetworkAccessManager _network;
+    std::shared_ptr<ByteBudget> _budget;
     QCache<QString, QImage> _memory;
     std::map<TileId, Tile> _wanted;
     bool _failing = false;

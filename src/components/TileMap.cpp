@@ -11,6 +11,7 @@ TileMap::TileMap()
     // The middle of the United States, where the default satellite pictures have their detail.
     _view.center = WebMercator::project(GpsPoint(-98, 39));
     _saved = _view;
+    connect(&_tiles.loader(), &TileLoader::failingChanged, this, &TileMap::tilesFailingChanged);
 }
 
 void TileMap::setKey(const QString& key)

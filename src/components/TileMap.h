@@ -50,8 +50,11 @@ public:
     void shift(QPointF from, QPointF to, double level);
 
     double bestFitMargin = 0;
+    /// From a tile that could not be had until the next one that comes.
+    bool tilesFailing() const { return _tiles.loader().failing(); }
 
 signals:
+    void tilesFailingChanged();
     void moved();
     void moveEnded();
     void levelChanged();

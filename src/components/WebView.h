@@ -3,10 +3,13 @@
 #include "components/LayoutItem.h"
 #include "platform/Property.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
 
 namespace fq::components {
+
+Q_DECLARE_LOGGING_CATEGORY(logPages)
 
 /// A report of the native view about a page.
 class WebViewEvent : public Event {
@@ -30,6 +33,7 @@ class WebView : public fq::LayoutItem {
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY contentChanged)
     Q_PROPERTY(bool hidden MEMBER _hidden NOTIFY hiddenChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
 
 public:
     static constexpr EventType<WebViewEvent> Complete{"complete"};
@@ -39,6 +43,8 @@ public:
 
     /// Has to run before the application object is made. It starts no browser.
     static void initialize();
+    /// Why this process may not start the browser, as a line for the screen; empty when it may.
+    static QString browserRefusal();
 
     explicit WebView(QQuickItem* parent = nullptr);
     ~WebView() override { dispose(); }
@@ -55,6 +61,10 @@ public:
     /// A text to show in place of a URL.
     const QString& content() const { return _content; }
     void setContent(const QString& text) { loadString(text, mimeType); }
+
+    /// A line shown in place of the page, which then counts as one that failed to load.
+    const QString& failure() const { return _failure; }
+    void fail(const QString& line);
 
     void hide() { assign(this, _hidden, true, &WebView::hiddenChanged); }
     void show() { assign(this, _hidden, false, &WebView::hiddenChanged); }
@@ -80,6 +90,7 @@ signals:
     void sourceChanged();
     void contentChanged();
     void hiddenChanged();
+    void failureChanged();
 
 protected:
     void createChildren() override;
@@ -93,6 +104,7 @@ private:
     QPointer<QQuickItem> _webView;
     QString _source;
     QString _content;
+    QString _failure;
     bool _hidden = false;
 };
 

@@ -10,7 +10,7 @@ Item {
     property bool blank: true
 
     anchors.fill: parent
-    visible: enabled && !view.hidden
+    visible: enabled && !view.hidden && view.failure === ""
 
     Spinner {
         anchors.centerIn: parent

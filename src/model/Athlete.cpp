@@ -84,17 +84,24 @@ void Athlete::setLocation(const PointPtr& location)
 
 bool Athlete::favorite() const
 {
-    return favorites().value(_name) == u"true";
+    return isFavorite(_name);
 }
 
-void Athlete::setFavorite(bool favorite)
+bool Athlete::isFavorite(const QString& rawName)
+{
+    return favorites().value(rawName) == u"true";
+}
+
+bool Athlete::setFavorite(bool favorite)
 {
     if (favorite == this->favorite())
-        return;
-    favorites().setValue(_name, favorite ? "true" : "false");
+        return true;
+    if (!favorites().setValue(_name, favorite ? "true" : "false"))
+        return false;
     const AthleteEvent event(weak_from_this().lock(), FavoriteChanged);
     dispatchEvent(event);
     emit favoriteChanged();
+    return true;
 }
 
 QString Athlete::prettyState() const

@@ -17,7 +17,7 @@ class Athlete : public Competitor, public ILocationObject, public std::enable_sh
     Q_PROPERTY(QString bib MEMBER bib CONSTANT)
     Q_PROPERTY(std::shared_ptr<fq::GpsState> gpsState READ gpsState WRITE setGpsState NOTIFY locationChanged)
     Q_PROPERTY(fq::PointPtr location READ location WRITE setLocation NOTIFY locationChanged)
-    Q_PROPERTY(bool favorite READ favorite WRITE setFavorite NOTIFY favoriteChanged)
+    Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
 
 public:
     enum State { State_START, State_SWIM, State_BIKE, State_RUN, State_FINISH };
@@ -67,7 +67,10 @@ public:
 
     /// Stored on the device under the raw name, for all races.
     bool favorite() const;
-    void setFavorite(bool favorite);
+    /// False when the flag could not be stored; it then stays as it was, and nothing is sent.
+    bool setFavorite(bool favorite);
+    /// Whether an athlete of that raw name is a favourite, before there is one.
+    static bool isFavorite(const QString& rawName);
 
     QString prettyState() const;
     /// Applies `stepped` to the total time and the three leg times.

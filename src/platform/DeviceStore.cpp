@@ -25,7 +25,7 @@ DeviceStore& DeviceStore::named(const QString& name)
 }
 
 DeviceStore::DeviceStore(const QString& name)
-    : _path(QStringLiteral("%1/stores/%2.json").arg(Folders::instance().storage(), name))
+    : _path(QStringLiteral("%1/%2/%3.json").arg(Folders::instance().storage(), Folders::StoresFolder, name))
 {
     const QJsonObject stored = QJsonDocument::fromJson(Files::read(_path).value_or(QByteArray())).object();
     for (auto entry = stored.begin(); entry != stored.end(); ++entry) {
@@ -42,11 +42,18 @@ std::optional<QString> DeviceStore::value(const QString& key) const
 
 bool DeviceStore::setValue(const QString& key, const QString& value)
 {
+    const auto previous = this->value(key);
     _values.insert(key, value);
     QJsonObject stored;
     for (auto entry = _values.cbegin(); entry != _values.cend(); ++entry)
         stored.insert(entry.key(), *entry);
-    return Files::write(_path, QJsonDocument(stored).toJson());
+    if (Files::write(_path, QJsonDocument(stored).toJson()))
+        return true;
+    if (previous)
+        _values.insert(key, *previous);
+    else
+        _values.remove(key);
+    return false;
 }
 
 } // namespace fq

@@ -16,8 +16,8 @@ public:
 
     std::optional<QString> value(const QString& key) const;
 
-    /// False when the store could not be written. The value then holds for this run, and is saved with
-    /// the next change that succeeds.
+    /// False when the store could not be written. It then holds what it held before, so that what the app
+    /// shows is what the next run finds.
     bool setValue(const QString& key, const QString& value);
 
 private:

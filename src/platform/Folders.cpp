@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/Settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -30,6 +32,15 @@ std::optional<QString> inside(const QString& folder, const QString& relative)
     return path->isEmpty() ? folder : folder + u'/' + *path;
 }
 
+/// Besides the named ones, what the first run copies from the install folder, but for the copies' "xml".
+const QStringList& ownEntries()
+{
+    static const QStringList entries{
+        Folders::StoresFolder, Folders::TilesFolder,      "extras",
+        "extra_tabs.xml",      Folders::UserDefaultsFile, Folders::versionMarker()};
+    return entries;
+}
+
 QString decoded(const QString& text)
 {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
@@ -41,6 +52,11 @@ Folders::Folders(const QString& install, const QString& storage)
     : _install(QDir(install).absolutePath()), _storage(QDir(storage).absolutePath())
 {
     QDir().mkpath(_storage);
+}
+
+QString Folders::versionMarker()
+{
+    return Settings::version() + ".txt";
 }
 
 QString Folders::defaultInstall()
@@ -70,6 +86,18 @@ std::optional<QString> Folders::installPath(const QString& relative) const
 std::optional<QString> Folders::storagePath(const QString& relative) const
 {
     return inside(_storage, relative);
+}
+
+std::optional<QString> Folders::storageFolderOfItsOwn(const QString& relative) const
+{
+    const auto path = confined(relative);
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    // Case-blind, for the file systems that are.
+    const QString first = path->section(u'/', 0, 0);
+    if (ownEntries().contains(first, Qt::CaseInsensitive))
+        return std::nullopt;
+    return _storage + u'/' + *path;
 }
 
 std::optional<QString> Folders::pathForUrl(const QString& url) const

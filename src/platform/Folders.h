@@ -16,6 +16,13 @@ public:
     static inline const QString InstallScheme = QStringLiteral("app:/");
     static inline const QString StorageScheme = QStringLiteral("app-storage:/");
 
+    /// Entries of the storage folder that the app keeps for itself.
+    static inline const QString StoresFolder = QStringLiteral("stores");
+    static inline const QString TilesFolder = QStringLiteral("tiles");
+    static inline const QString UserDefaultsFile = QStringLiteral("userDefaults.xml");
+    /// Says that this version's first run has copied the install folder's files.
+    static QString versionMarker();
+
     /// Makes the storage folder when it is missing.
     Folders(const QString& install, const QString& storage);
 
@@ -29,6 +36,10 @@ public:
 
     std::optional<QString> installPath(const QString& relative) const;
     std::optional<QString> storagePath(const QString& relative) const;
+
+    /// A folder for files that come from elsewhere: none for the storage folder itself, for a path that
+    /// leaves it, and for one that lies in, or is, an entry that the app keeps for itself.
+    std::optional<QString> storageFolderOfItsOwn(const QString& relative) const;
 
     /// The file that an "app:/", "app-storage:/" or "file://" URL names; none for any other URL.
     std::optional<QString> pathForUrl(const QString& url) const;

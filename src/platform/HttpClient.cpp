@@ -15,7 +15,8 @@ void HttpClient::send(const QString& url)
 {
     auto& open = UnattendedFetches::instance().open;
     const auto slot = open.emplace(open.end());
-    *slot = get(url, 0, [&open, slot](const auto&) { open.erase(slot); });
+    // The answer is ignored, so it need not be large.
+    *slot = get(url, {.maxBytes = AnswerSize::Fix}, [&open, slot](const auto&) { open.erase(slot); });
 }
 
 } // namespace fq

@@ -17,16 +17,39 @@ using Fetch = std::shared_ptr<void>;
 /// Gets the bytes of an answer, or none after a fault.
 using FetchCallback = std::function<void(const std::optional<QByteArray>&)>;
 
+/// The most that an answer of each kind may hold, in bytes: each far above what a race sends, so that no
+/// server can make the app hold more than it needs. An answer that grows beyond its limit is a fault.
+namespace AnswerSize {
+inline constexpr qint64 KiB = 1024;
+inline constexpr qint64 MiB = 1024 * KiB;
+/// One device's latest fix, a country, the reachability check.
+inline constexpr qint64 Fix = 64 * KiB;
+/// Lists, key/value documents, commentary, results: whatever names no other limit.
+inline constexpr qint64 Document = 4 * MiB;
+/// Avatars, logos, banners and photos.
+inline constexpr qint64 Picture = 8 * MiB;
+/// Everyone who carries a tracker.
+inline constexpr qint64 Athletes = 8 * MiB;
+/// Races, stages with their routes, teams, and stored copies of them.
+inline constexpr qint64 Race = 32 * MiB;
+} // namespace AnswerSize
+
+/// What one fetch may cost. A value that is not above 0 stands for the default.
+struct FetchLimits {
+    double timeout = 0; ///< Seconds, counted from the call.
+    qint64 maxBytes = 0;
+};
+
 /// HTTP GET. Tests that need no real server put a fake in its place.
 class HttpClient : public Singleton<HttpClient> {
 public:
     static constexpr double DefaultTimeout = 30;
+    static constexpr qint64 DefaultMaxBytes = AnswerSize::Document;
 
     virtual ~HttpClient() = default;
 
-    /// Calls back exactly once, in a later turn of the event loop. The time limit is in seconds and counts
-    /// from this call; one that is not above 0 stands for the default.
-    [[nodiscard]] virtual Fetch get(const QString& url, double timeout, FetchCallback callback) = 0;
+    /// Calls back exactly once, in a later turn of the event loop.
+    [[nodiscard]] virtual Fetch get(const QString& url, FetchLimits limits, FetchCallback callback) = 0;
 
     /// Fetches that have neither ended nor been cancelled.
     virtual int openRequests() const = 0;

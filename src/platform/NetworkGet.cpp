@@ -10,6 +10,10 @@ namespace fq {
 namespace {
 
 constexpr int MaxRedirects = 10;
+/// What Qt may hold of one answer before it is read. Small, as there may be a hundred answers on their way.
+constexpr qint64 ReadBufferSize = 64LL * 1024;
+/// Read at a time, so that a small compressed answer cannot unpack without bound.
+constexpr qint64 PieceSize = 256LL * 1024;
 
 /// With the app's User-Agent and redirect rules.
 QNetworkRequest makeRequest(const QUrl& url)
@@ -23,10 +27,22 @@ QNetworkRequest makeRequest(const QUrl& url)
 
 } // namespace
 
-NetworkGet::NetworkGet(QNetworkAccessManager& manager, const QUrl& url, qint64 maxBytes, double timeLimit,
-                       Callback callback)
-    : _reply(manager.get(makeRequest(url))), _maxBytes(maxBytes), _callback(std::move(callback))
+bool ByteBudget::take(qint64 bytes)
 {
+    if (_used + bytes > _limit)
+        return false;
+    _used += bytes;
+    return true;
+}
+
+NetworkGet::NetworkGet(QNetworkAccessManager& manager, const QUrl& url, qint64 maxBytes, double timeLimit,
+                       Callback callback, std::shared_ptr<ByteBudget> budget)
+    : _reply(manager.get(makeRequest(url))), _maxBytes(maxBytes), _callback(std::move(callback)),
+      _budget(std::move(budget))
+{
+    _reply->setReadBufferSize(ReadBufferSize);
+    connect(_reply.get(), &QNetworkReply::metaDataChanged, this, &NetworkGet::checkAnnouncedLength,
+            Qt::QueuedConnection);
     // Queued, because aborting a reply from inside one of its own signals is not safe.
     connect(_reply.get(), &QNetworkReply::readyRead, this, &NetworkGet::receive, Qt::QueuedConnection);
     connect(_reply.get(), &QNetworkReply::finished, this, &NetworkGet::finish, Qt::QueuedConnection);
@@ -44,18 +60,29 @@ bool NetworkGet::receive()
     // A signal that was queued before the end may still come.
     if (!_reply)
         return false;
-    // In pieces, so that a small compressed answer cannot unpack without bound.
     while (_reply->isOpen() && _reply->bytesAvailable() > 0) {
-        const QByteArray piece = _reply->read(1 << 18);
+        const QByteArray piece = _reply->read(PieceSize);
         if (piece.isEmpty())
             break;
-        _body += piece;
-        if (_body.size() > _maxBytes) {
+        if (_body.size() + piece.size() > _maxBytes) {
             end({.fault = "answer too large"});
             return false;
         }
+        if (_budget && !_budget->take(piece.size())) {
+            end({.fault = "over the budget"});
+            return false;
+        }
+        _body += piece;
     }
     return true;
+}
+
+/// An answer that says beforehand that it is too large ends before any of it is read.
+void NetworkGet::checkAnnouncedLength()
+{
+    if (_reply && _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > _maxBytes
+        && _reply->rawHeader("Content-Encoding").isEmpty())
+        end({.fault = "answer too large"});
 }
 
 void NetworkGet::finish()
@@ -67,7 +94,7 @@ void NetworkGet::finish()
         end({.fault = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error),
              .status = status});
     else
-        end({.body = std::exchange(_body, {}), .status = status});
+        end({.body = _body, .status = status});
 }
 
 void NetworkGet::end(const Outcome& outcome)
@@ -80,6 +107,9 @@ void NetworkGet::end(const Outcome& outcome)
 void NetworkGet::hangUp()
 {
     _deadline.stop();
+    if (_budget)
+        _budget->giveBack(_body.size());
+    _body.clear();
     // Deleted now: an error still on its way to an aborted reply would have Qt print a warning.
     if (const std::unique_ptr<QNetworkReply> reply = std::move(_reply)) {
         reply->disconnect(this);

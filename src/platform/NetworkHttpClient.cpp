@@ -1,6 +1,5 @@
 #include "platform/NetworkHttpClient.h"
 
-#include "platform/Files.h"
 #include "platform/Logging.h"
 #include "platform/NetworkGet.h"
 
@@ -25,7 +24,8 @@ struct NetworkHttpClient::Lane {
 /// One GET, from the call until its callback or its cancelling.
 class NetworkHttpClient::Transfer : public QObject {
 public:
-    Transfer(std::shared_ptr<Lane> lane, const QString& url, double timeout, FetchCallback callback)
+    Transfer(std::shared_ptr<Lane> lane, const QString& url, FetchLimits limits,
+             std::shared_ptr<ByteBudget> budget, FetchCallback callback)
         : _lane(std::move(lane)), _url(url), _callback(std::move(callback))
     {
         ++_lane->busy;
@@ -35,8 +35,9 @@ public:
                 this, [this] { fail("not an HTTP address"); }, Qt::QueuedConnection);
             return;
         }
-        _get.emplace(_lane->manager, target, Files::MaxSize, timeout * 1000,
-                     [this](const NetworkGet::Outcome& outcome) { finish(outcome); });
+        _get.emplace(
+            _lane->manager, target, limits.maxBytes, limits.timeout * 1000,
+            [this](const NetworkGet::Outcome& outcome) { finish(outcome); }, std::move(budget));
     }
 
     ~Transfer() override { close(); }
@@ -80,10 +81,18 @@ private:
     std::optional<NetworkGet> _get;
 };
 
-Fetch NetworkHttpClient::get(const QString& url, double timeout, FetchCallback callback)
+NetworkHttpClient::NetworkHttpClient(qint64 budget) : _budget(std::make_shared<ByteBudget>(budget)) {}
+
+Fetch NetworkHttpClient::get(const QString& url, FetchLimits limits, FetchCallback callback)
 {
-    return std::make_shared<Transfer>(freeLane(), url, timeout > 0 ? timeout : DefaultTimeout,
-                                      std::move(callback));
+    limits.timeout = limits.timeout > 0 ? limits.timeout : DefaultTimeout;
+    limits.maxBytes = limits.maxBytes > 0 ? limits.maxBytes : DefaultMaxBytes;
+    return std::make_shared<Transfer>(freeLane(), url, limits, _budget, std::move(callback));
+}
+
+qint64 NetworkHttpClient::bytesInFlight() const
+{
+    return _budget->used();
 }
 
 int NetworkHttpClient::openRequests() const

@@ -23,11 +23,13 @@ void NetworkMonitor::start()
 void NetworkMonitor::check()
 {
     _nextCheck.stop();
-    _fetch = HttpClient::instance().get(_url, Timeout, [this](const std::optional<QByteArray>& answer) {
-        _available = answer.has_value();
-        _nextCheck.startOnce(_available ? IntervalWhileUp : IntervalWhileDown, [this] { check(); });
-        dispatchEvent(Status);
-    });
+    _fetch = HttpClient::instance().get(
+        _url, {.timeout = Timeout, .maxBytes = AnswerSize::Fix},
+        [this](const std::optional<QByteArray>& answer) {
+            _available = answer.has_value();
+            _nextCheck.startOnce(_available ? IntervalWhileUp : IntervalWhileDown, [this] { check(); });
+            dispatchEvent(Status);
+        });
 }
 
 } // namespace fq

@@ -61,14 +61,20 @@ QStringView XmlElement::text() const
 QStringView XmlElement::trimmedText() const
 {
     using Span = XmlDocument::Span;
+    // The parser turns every carriage return that was typed into a line feed, so one that is left was
+    // written as a reference, on purpose.
+    const auto trimmable = [&](int index) {
+        const char16_t c = _document->_text[index];
+        return c != u'\r' && QChar::isSpace(c);
+    };
     Span span = _document->_nodes[_index].text;
     const auto first = std::ranges::lower_bound(_document->_cdata, span.begin, {}, &Span::begin);
     const auto last = std::ranges::lower_bound(_document->_cdata, span.end, {}, &Span::begin);
-    if (first == last)
-        return text().trimmed();
-    while (span.begin < first->begin && QChar::isSpace(_document->_text[span.begin]))
+    const int keptFrom = first == last ? span.end : first->begin;
+    const int keptTo = first == last ? span.begin : std::prev(last)->end;
+    while (span.begin < keptFrom && trimmable(span.begin))
         ++span.begin;
-    while (span.end > std::prev(last)->end && QChar::isSpace(_document->_text[span.end - 1]))
+    while (span.end > std::max(keptTo, span.begin) && trimmable(span.end - 1))
         --span.end;
     return XmlDocument::view(_document->_text, span);
 }

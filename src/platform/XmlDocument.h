@@ -19,7 +19,8 @@ public:
     QStringView name() const;
     /// All the text inside, that of nested elements and CDATA sections included.
     QStringView text() const;
-    /// The text less the white space at its ends, but for what stands inside CDATA sections.
+    /// The text less the white space at its ends, but for what stands inside CDATA sections and for carriage
+    /// returns, which only a character reference can give.
     QStringView trimmedText() const;
     std::optional<QStringView> attribute(QStringView name) const;
 

@@ -3,16 +3,18 @@ import QtQuick
 
 // Every colour, size and named style. Sizes are density-independent pixels.
 QtObject {
-    // Near-black behind white, for contrast in sunlight, with the course's orange as the accent.
+    // Near-black behind white, for contrast in sunlight, with the course's orange as the accent. Every text
+    // stands out from what lies behind it by 4.5:1 at least, large figures by 3:1: muted text on a surface
+    // still does at half opacity, as the data tab dims it, and the accent on a pressed control.
     readonly property color background: "#0C0D10"
-    readonly property color surface: "#181A1F"
+    readonly property color surface: "#121317"
     readonly property color raised: "#2A2D35"
-    readonly property color pressed: "#414652"
+    readonly property color pressed: "#363A44"
     readonly property color line: "#2F333C"
     readonly property color scrim: "#B0000000"
     readonly property color text: "#FFFFFF"
-    readonly property color mutedText: "#BAC0CC"
-    readonly property color faintText: "#7C8391"
+    readonly property color mutedText: "#EBEDF1"
+    readonly property color faintText: "#959CAA"
     readonly property color accent: "#FE8A15"
     readonly property color accentPressed: "#FFB566"
     readonly property color accentWash: "#35220E"

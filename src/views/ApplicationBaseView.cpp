@@ -242,7 +242,7 @@ void ApplicationBaseView::showSplash(ItemPtr<Picture> preloaderImage)
 void ApplicationBaseView::copyFilesOnFirstRun()
 {
     // A failure is logged where it happens. Without the marker, the next start tries again.
-    const QString marker = version() + ".txt";
+    const QString marker = Folders::versionMarker();
     if (!QFileInfo::exists(Folders::instance().storage() + u'/' + marker) && dumpFiles())
         std::ignore = FileUtils::writeFileWithContents(marker, "dumped");
 }

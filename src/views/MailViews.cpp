@@ -1,6 +1,7 @@
 #include "views/MailViews.h"
 
 #include "utilities/SponsorHelper.h"
+#include "views/AlertView.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -20,11 +21,12 @@ MailView::MailView(QString picture, QString invitation, QString buttonLabel)
     : _picture(std::move(picture)), _invitation(std::move(invitation)), _buttonLabel(std::move(buttonLabel))
 {}
 
-void MailView::buttonClicked() const
+void MailView::buttonClicked()
 {
     const auto [address, subject, body] = mail();
-    QDesktopServices::openUrl(QUrl::fromEncoded("mailto:" + address.toUtf8() + "?subject=" + encoded(subject)
-                                                + "&body=" + encoded(body)));
+    if (!QDesktopServices::openUrl(QUrl::fromEncoded(
+            "mailto:" + address.toUtf8() + "?subject=" + encoded(subject) + "&body=" + encoded(body))))
+        AlertView::showMessage(NoMailApp, *this);
 }
 
 void MailView::createChildren()

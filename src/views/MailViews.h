@@ -15,7 +15,10 @@ class MailView : public fq::BaseView {
     Q_PROPERTY(QString buttonLabel MEMBER _buttonLabel CONSTANT)
 
 public:
-    Q_INVOKABLE void buttonClicked() const;
+    /// Said where the platform has no mail app to hand the mail to.
+    static inline const QString NoMailApp = QStringLiteral("Sorry, no mail app is set up on this device.");
+
+    Q_INVOKABLE void buttonClicked();
 
 protected:
     struct Mail {

@@ -49,8 +49,8 @@ void Notices::setUserDefault(const QString& key, const QString& value)
 {
     _userDefaults->setValueForKey(value, key);
     // A failure is logged, and the value holds for this run.
-    std::ignore = FileUtils::writeFileWithContents(_userDefaultsFile,
-                                                   KeyValueLoader::writeDictionaryToXML(*_userDefaults));
+    if (const auto text = KeyValueLoader::writeDictionaryToXML(*_userDefaults))
+        std::ignore = FileUtils::writeFileWithContents(_userDefaultsFile, *text);
 }
 
 } // namespace fq

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Folders.h"
 #include "platform/Timer.h"
 #include "utilities/xml/KeyValueLoader.h"
 
@@ -34,7 +35,7 @@ private:
     QString _defaultWelcomePageURL;
     std::list<Timer> _welcomeTimers;
 
-    const QString _userDefaultsFile = "userDefaults.xml";
+    const QString _userDefaultsFile = Folders::UserDefaultsFile;
     const std::shared_ptr<KeyValueDictionary> _userDefaults = std::make_shared<KeyValueDictionary>();
     KeyValueLoader _userDefaultsLoader;
 };

@@ -81,7 +81,7 @@ Rectangle {
             padding: Theme.gap / 4
             leftPadding: Theme.gap
             rightPadding: Theme.gap
-            text: mapBase.attribution
+            text: mapBase.credit
             wrapMode: Text.Wrap
             font.pixelSize: Theme.smallestSize
         }

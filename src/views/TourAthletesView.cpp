@@ -2,6 +2,7 @@
 
 #include "model/Tour.h"
 #include "renderers/ModelRenderers.h"
+#include "views/AlertView.h"
 
 namespace fq {
 
@@ -40,9 +41,12 @@ void TourAthletesView::selectFavorites()
 void TourAthletesView::storeTap()
 {
     // Only the tapped athlete's flag is written: a namesake shares it, and would write the old value back.
-    if (const auto athlete = std::dynamic_pointer_cast<Athlete>(selectedItem()))
-        athlete->setFavorite(list()->isSelected(athlete));
+    const auto athlete = std::dynamic_pointer_cast<Athlete>(selectedItem());
+    const bool stored = !athlete || athlete->setFavorite(list()->isSelected(athlete));
+    // The rows show what is stored, so a tap that could not be kept is undone on screen.
     selectFavorites();
+    if (!stored)
+        AlertView::showMessage(NotStored, *this);
 }
 
 } // namespace fq

@@ -1,5 +1,6 @@
 #include "model/Clients.h"
 #include "model/RaceFixture.h"
+#include "platform/Files.h"
 
 namespace fq::test {
 namespace {
@@ -89,6 +90,14 @@ TEST_F(SovrellTest, AnnouncesEachStepOfLoadingAndSwitching)
     EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigError"));
 }
 
+TEST_F(SovrellTest, ARaceWithoutAnAddressFailsAndAsksForNothing)
+{
+    load(tag("TOUR_URL"));
+    EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigLoaded", "Sovrell_TourError"));
+    EXPECT_EQ(http.requests.size(), 1) << "The configuration only";
+    EXPECT_EQ(race(), nullptr);
+}
+
 TEST_F(SovrellTest, ASecondPickReplacesARaceThatIsStillLoading)
 {
     serveRace({});
@@ -151,6 +160,11 @@ TEST_F(SovrellTest, PollsTheParametersAndAppliesFinishTimes)
     serveParameters({});
     advance(Minute);
     EXPECT_THAT(events.take(), ElementsAre("Sovrell_ParamsChanged"));
+    EXPECT_EQ(stage(1)->finishTime(), finish);
+
+    // Parameters that come before the race apply to it as it loads.
+    serveParameters({{"1_finishTime", Numbers::toText(finish)}});
+    loadRace(stageXml(1) + stageXml(2), tag("DEBUG", "true"));
     EXPECT_EQ(stage(1)->finishTime(), finish);
 }
 
@@ -223,6 +237,23 @@ TEST_F(SovrellTest, AReturningNetworkIsAskedAheadOfAStoredCopy)
     driver().setNetworkConnected(true);
     settle();
     EXPECT_EQ(results.timestamp, 2);
+}
+
+TEST_F(SovrellTest, ARaceFileNamedAfterTheFavouritesLeavesThemAlone)
+{
+    makeAthlete("Ann")->setFavorite(true);
+    const QString favourites = folders.storage() + "/stores/PelomaraFavorites.json";
+    const auto stored = Files::read(favourites);
+    const QString attack = "stores/PelomaraFavorites.json";
+    serve("versions.xml", QString("<v><keyvalue key='%1'>1</keyvalue></v>").arg(attack));
+    serve(attack, tag("tour", tag("id", 7) + tag("stages", stageXml(1))));
+
+    load(tag("USE_VERSIONS_MANAGER", "true") + tag("LOCAL_ROOT", "./") + tag("TOUR_URL", attack));
+
+    EXPECT_NE(race(), nullptr) << "The race comes from the server instead";
+    EXPECT_EQ(Files::read(favourites), stored);
+    restart();
+    EXPECT_TRUE(makeAthlete("Ann")->favorite());
 }
 
 TEST_F(SovrellTest, UnloadingStopsTheVersionsManagerToo)

@@ -142,10 +142,19 @@ TEST_F(StageyTest, TracksAnAthleteOnceAndLetsGoWhenDisposed)
     const auto plays = stamped<Play>({1});
     plays[0]->title = "Attack";
     stage->playsLoaded(plays);
+    const auto photos = stamped<Photo>({1});
+    photos[0]->photo_id = 1;
+    photos[0]->caption = photos[0]->thumbnail = "Summit";
+    stage->photosLoaded(photos);
+    stage->name = stage->longDescription = "Queen stage";
+    stage->setDescription("Nice to Monaco");
     stage->setIsLive(true);
     stage->dispose();
     EXPECT_THAT(removed, ElementsAre(ann, bo));
-    EXPECT_EQ(plays[0]->title, "");
+    EXPECT_EQ(plays[0]->title + photos[0]->caption + photos[0]->thumbnail, "");
+    EXPECT_EQ(stage->name + stage->description() + stage->longDescription + stage->startCity
+                  + stage->finishCity,
+              "");
     EXPECT_EQ(stage->course.stage, nullptr);
     EXPECT_EQ(clock.runningTimers(), 0);
 }

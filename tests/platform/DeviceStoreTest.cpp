@@ -49,30 +49,33 @@ TEST_F(DeviceStoreTest, ADamagedFileReadsAsEmptyAndCanBeWrittenAgain)
     }
 }
 
-TEST_F(DeviceStoreTest, AFullDiskLosesNothingStoredAndTheNextWriteCatchesUp)
+TEST_F(DeviceStoreTest, AFullDiskLosesNothingStoredAndHoldsNothingUnstored)
 {
     ASSERT_TRUE(store().setValue("7", "true"));
     const QStringList before = filesIn(folders.storage());
     {
         const FullDisk full(10);
         EXPECT_FALSE(store().setValue("8", "true"));
+        EXPECT_FALSE(store().setValue("7", "false"));
     }
     EXPECT_EQ(filesIn(folders.storage()), before);
-    EXPECT_EQ(store().value("8"), "true");
+    EXPECT_EQ(store().value("7"), "true");
+    EXPECT_EQ(store().value("8"), std::nullopt);
 
     EXPECT_TRUE(store().setValue("9", "true"));
     restart();
-    for (const char* key : {"7", "8", "9"})
-        EXPECT_EQ(store().value(key), "true") << key;
+    EXPECT_EQ(store().value("7"), "true");
+    EXPECT_EQ(store().value("8"), std::nullopt);
+    EXPECT_EQ(store().value("9"), "true");
 }
 
-TEST_F(DeviceStoreTest, WorksForTheRunWhereNothingCanBeWritten)
+TEST_F(DeviceStoreTest, HoldsNothingWhereNothingCanBeWritten)
 {
     ASSERT_TRUE(Files::write(scratch.filePath("blocked"), "a file in the folder's place"));
     const Folders blocked(folders.install(), scratch.filePath("blocked"));
 
     EXPECT_FALSE(store().setValue("7", "true"));
-    EXPECT_EQ(store().value("7"), "true");
+    EXPECT_EQ(store().value("7"), std::nullopt);
 }
 
 TEST_F(DeviceStoreTest, AKillAtAnyMomentLosesNothingStored)

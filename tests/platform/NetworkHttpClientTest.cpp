@@ -4,9 +4,12 @@
 #include "support/Fixture.h"
 #include "support/served/ServedWorld.h"
 
+#include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslServer>
+#include <QThread>
 
 namespace fq::test {
 namespace {
@@ -28,6 +31,49 @@ void answerWith(QTcpServer& server, const QByteArray& head, const QByteArray& bo
     });
 }
 
+/// Keeps the network's warnings that are logged while it lives, which tests otherwise silence.
+class Warnings {
+public:
+    Warnings() : _previous(qInstallMessageHandler(keep))
+    {
+        _current = this;
+        QLoggingCategory::setFilterRules("fernaquil.network.warning=true");
+    }
+    ~Warnings()
+    {
+        QLoggingCategory::setFilterRules("fernaquil.*=false");
+        qInstallMessageHandler(_previous);
+        _current = nullptr;
+    }
+    Q_DISABLE_COPY_MOVE(Warnings)
+
+    int count(const QString& part) const { return static_cast<int>(_kept.filter(part).size()); }
+    QStringList all() const { return _kept; }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            _current->_kept.append(message);
+    }
+
+    static inline Warnings* _current = nullptr;
+    QtMessageHandler _previous;
+    QStringList _kept;
+};
+
+/// The most that the kernel may buffer of one connection on loopback, at both of its ends.
+qint64 socketBuffers()
+{
+    const auto largest = [](const char* file) {
+        QFile limits(file);
+        return limits.open(QIODevice::ReadOnly)
+                   ? limits.readAll().simplified().split(' ').value(2).toLongLong()
+                   : 0;
+    };
+    return largest("/proc/sys/net/ipv4/tcp_rmem") + largest("/proc/sys/net/ipv4/tcp_wmem");
+}
+
 QString urlOf(const QTcpServer& server, const QString& scheme = "http")
 {
     return QString("%1://127.0.0.1:%2/").arg(scheme).arg(server.serverPort());
@@ -37,10 +83,12 @@ class NetworkHttpClientTest : public Fixture<ServedWorld> {
 protected:
     NetworkHttpClientTest() { server.answer("/a", "<a/>"); }
 
-    Answer get(const QString& url)
+    Answer get(const QString& url, FetchLimits limits = {}) { return get(network, url, limits); }
+
+    Answer get(HttpClient& client, const QString& url, FetchLimits limits = {})
     {
         std::vector<Answer> answers;
-        const Fetch fetch = network.get(url, 0, [&](const Answer& answer) { answers.push_back(answer); });
+        const Fetch fetch = client.get(url, limits, [&](const Answer& answer) { answers.push_back(answer); });
         EXPECT_TRUE(answers.empty());
         EXPECT_TRUE(waitUntil([&] { return !answers.empty(); }));
         World::settle();
@@ -93,8 +141,8 @@ TEST_F(NetworkHttpClientTest, StalledRequestsHoldUpNoOtherAndEndAtTheirOwnLimits
     int faults = 0;
     std::vector<Fetch> stalled;
     for (const double limit : {0, 0, 0, 0, 0, 3})
-        stalled.push_back(
-            network.get(server.url() + "/slow", limit, [&](const Answer& answer) { faults += !answer; }));
+        stalled.push_back(network.get(server.url() + "/slow", {.timeout = limit},
+                                      [&](const Answer& answer) { faults += !answer; }));
     settle();
 
     EXPECT_EQ(get(server.url() + "/a"), "<a/>");
@@ -112,7 +160,7 @@ TEST_F(NetworkHttpClientTest, TheLimitAlsoEndsRequestsThatAreStillQueued)
     int faults = 0;
     std::vector<Fetch> fetches(200);
     for (Fetch& fetch : fetches)
-        fetch = network.get(urlOf(silent), 0, [&](const Answer& answer) { faults += !answer; });
+        fetch = network.get(urlOf(silent), {}, [&](const Answer& answer) { faults += !answer; });
 
     clock.advance(30000);
 
@@ -123,7 +171,7 @@ TEST_F(NetworkHttpClientTest, TheLimitAlsoEndsRequestsThatAreStillQueued)
 TEST_F(NetworkHttpClientTest, DroppingAFetchHangsUpWithoutACallbackButSendNeedsNoHandle)
 {
     server.stall("/slow");
-    Fetch fetch = network.get(server.url() + "/slow", 0, [](const Answer&) { ADD_FAILURE(); });
+    Fetch fetch = network.get(server.url() + "/slow", {}, [](const Answer&) { ADD_FAILURE(); });
     network.send(server.url() + "/a");
     settle();
     EXPECT_EQ(server.requestCount("/a"), 1);
@@ -135,14 +183,63 @@ TEST_F(NetworkHttpClientTest, DroppingAFetchHangsUpWithoutACallbackButSendNeedsN
     EXPECT_EQ(clock.runningTimers(), 0U);
 }
 
-TEST_F(NetworkHttpClientTest, TakesAnAnswerOf32MegabytesAndNoMore)
+TEST_F(NetworkHttpClientTest, TakesAnAnswerUpToItsLimitAndNoMore)
 {
-    constexpr qsizetype Limit = 32 << 20;
-    server.answer("/big", QByteArray(Limit, 'x'), "application/octet-stream");
-    EXPECT_EQ(get(server.url() + "/big").value_or("").size(), Limit);
+    for (const auto& [limit, given] : {std::pair{HttpClient::DefaultMaxBytes, qint64{0}},
+                                       {AnswerSize::Race, AnswerSize::Race},
+                                       {AnswerSize::Fix, AnswerSize::Fix}}) {
+        server.answer("/big", QByteArray(limit, 'x'), "application/octet-stream");
+        EXPECT_EQ(get(server.url() + "/big", {.maxBytes = given}).value_or("").size(), limit);
 
-    server.answer("/big", QByteArray(Limit + 1, 'x'), "application/octet-stream");
-    EXPECT_FALSE(get(server.url() + "/big"));
+        server.answer("/big", QByteArray(limit + 1, 'x'), "application/octet-stream");
+        EXPECT_FALSE(get(server.url() + "/big", {.maxBytes = given})) << limit;
+    }
+}
+
+TEST_F(NetworkHttpClientTest, EndsAnAnswerWithoutEndAtItsLimitHoweverItIsFramed)
+{
+    using Framing = demo::RaceServer::Framing;
+    constexpr qint64 Limit = AnswerSize::MiB;
+    for (const Framing framing : {Framing::Chunked, Framing::Length, Framing::Close}) {
+        server.flood("/endless", framing);
+        const qint64 before = server.floodedBytes();
+        std::vector<Answer> answers;
+        const Fetch fetch = network.get(server.url() + "/endless", {.maxBytes = Limit},
+                                        [&](const Answer& answer) { answers.push_back(answer); });
+        // A busy app reads late; what comes meanwhile must wait outside it.
+        EXPECT_TRUE(waitUntil([&] { return server.floodedBytes() > before; }));
+        QThread::msleep(500);
+
+        // The other feeds go on meanwhile.
+        EXPECT_EQ(get(server.url() + "/a"), "<a/>");
+        EXPECT_TRUE(waitUntil([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers, std::vector<Answer>{std::nullopt});
+        EXPECT_TRUE(waitUntil([&] { return server.stalledCount() == 0; }));
+        // What the sockets' buffers hold at most; unread answers piled up without bound before.
+        EXPECT_LT(server.floodedBytes() - before, Limit + socketBuffers() + AnswerSize::MiB) << int(framing);
+        EXPECT_EQ(network.bytesInFlight(), 0);
+        server.restore("/endless");
+    }
+}
+
+TEST_F(NetworkHttpClientTest, AnswersThatTogetherGoOverTheBudgetFailWhileTheRestGoOn)
+{
+    constexpr qint64 Budget = 3 * AnswerSize::MiB;
+    NetworkHttpClient client(Budget);
+    const Warnings warnings;
+    server.flood("/endless");
+    std::vector<Answer> answers;
+    std::vector<Fetch> floods;
+    for (int i = 0; i < 3; ++i)
+        floods.push_back(client.get(server.url() + "/endless", {.maxBytes = 2 * AnswerSize::MiB},
+                                    [&](const Answer& answer) { answers.push_back(answer); }));
+
+    EXPECT_TRUE(waitUntil([&] { return answers.size() == 3; }));
+    // Together they reach the budget before each reaches its own limit.
+    EXPECT_GE(warnings.count("over the budget"), 1) << warnings.all().join("\n").toStdString();
+    EXPECT_EQ(client.bytesInFlight(), 0);
+    server.restore("/endless");
+    EXPECT_EQ(get(client, server.url() + "/a"), "<a/>");
 }
 
 TEST_F(NetworkHttpClientTest, UnpacksACompressedAnswerButNotABomb)

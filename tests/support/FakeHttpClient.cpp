@@ -25,17 +25,19 @@ struct FakeHttpClient::Pending : QObject {
     }
 
     QString url;
+    qint64 maxBytes = 0;
     FetchCallback callback;
     Timer deadline;
 };
 
-Fetch FakeHttpClient::get(const QString& url, double timeout, FetchCallback callback)
+Fetch FakeHttpClient::get(const QString& url, FetchLimits limits, FetchCallback callback)
 {
     requests.append(url);
     const auto pending = std::make_shared<Pending>();
     pending->url = withoutQuery(url);
+    pending->maxBytes = limits.maxBytes > 0 ? limits.maxBytes : DefaultMaxBytes;
     pending->callback = std::move(callback);
-    pending->deadline.startOnce((timeout > 0 ? timeout : DefaultTimeout) * 1000,
+    pending->deadline.startOnce((limits.timeout > 0 ? limits.timeout : DefaultTimeout) * 1000,
                                 [request = pending.get()] { request->end(std::nullopt); });
     std::erase_if(_pending, [](const auto& weak) { return weak.expired(); });
     _pending.push_back(pending);
@@ -71,10 +73,12 @@ void FakeHttpClient::answerSoon(Pending& pending)
     QMetaObject::invokeMethod(
         &pending,
         [this, &pending] {
-            if (_files.contains(pending.url))
-                pending.end(_files.value(pending.url));
-            else
-                pending.end(fallback ? fallback(pending.url) : std::nullopt);
+            auto answer = _files.contains(pending.url) ? std::optional(_files.value(pending.url))
+                          : fallback                   ? fallback(pending.url)
+                                                       : std::nullopt;
+            if (answer && answer->size() > pending.maxBytes)
+                answer.reset();
+            pending.end(answer);
         },
         Qt::QueuedConnection);
 }

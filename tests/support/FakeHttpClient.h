@@ -14,7 +14,8 @@ namespace fq::test {
 /// Answers come in a later turn of the event loop, and time limits run on the app's clock.
 class FakeHttpClient final : public HttpClient {
 public:
-    Fetch get(const QString& url, double timeout, FetchCallback callback) override;
+    /// An answer over the limit is a fault, as on the real network.
+    Fetch get(const QString& url, FetchLimits limits, FetchCallback callback) override;
     int openRequests() const override;
 
     void serve(const QString& url, const QByteArray& body) { _files.insert(url, body); }

@@ -1,6 +1,7 @@
 #include "utilities/xml/KeyValueLoader.h"
 
 #include "support/Fixture.h"
+#include "utilities/xml/XmlUtil.h"
 
 namespace fq::test {
 namespace {
@@ -110,7 +111,7 @@ TEST_F(KeyValueTest, WritesTheExactTextWhichReadsBackTheSame)
     EXPECT_EQ(KeyValueLoader::writeDictionaryToXML(*values), "<keyvalues>\n</keyvalues>\n");
     values->setValueForKey("<%1 & %2>", "z%2>'");
     values->setValueForKey("a]]>b", "&<\"");
-    EXPECT_EQ(KeyValueLoader::writeDictionaryToXML(*values),
+    EXPECT_EQ(KeyValueLoader::writeDictionaryToXML(*values).value(),
               "<keyvalues>\n<keyvalue key=\"z%2>'\"><![CDATA[<%1 & %2>]]></keyvalue>\n"
               "<keyvalue key=\"&amp;&lt;&quot;\"><![CDATA[a]]]]><![CDATA[>b]]></keyvalue>\n</keyvalues>\n");
 
@@ -118,10 +119,55 @@ TEST_F(KeyValueTest, WritesTheExactTextWhichReadsBackTheSame)
         values->setValueForKey(text, text);
     values->setValueForKey("\ttwo\nlines\n", "lines");
     const QStringList before = entries();
-    const QString written = KeyValueLoader::writeDictionaryToXML(*values);
+    const QString written = KeyValueLoader::writeDictionaryToXML(*values).value();
     values->deleteAllKeys();
     read(written);
     EXPECT_EQ(entries(), before);
+}
+
+TEST_F(KeyValueTest, WhatCanBeWrittenReadsBackTheSameAndTheRestIsRefusedWhole)
+{
+    const QString longest(XmlUtil::MaxStringLength, u'x');
+    const std::pair<QString, QString> readBack[] = {
+        {"tab\tkey", "v"},
+        {"line\nkey", "v"},
+        {"cr\rkey\r\n", "v"},
+        {"k", "a\rb"},
+        {"k", "\r"},
+        {"k", "\r\n"},
+        {"k", " \r\t\n\r "},
+        {"k", "]]\r>]]>\r"},
+        {"k", "\n\n x\n\n"},
+        {"\x7f\u0080\u009f", "\ufffd"},
+        {"🚴", QString::fromUcs4(U"\U0001FFFE")},
+        {longest, longest},
+        {"", ""},
+    };
+    for (const auto& [key, value] : readBack) {
+        SCOPED_TRACE(QString(key + u'=' + value).left(40).toUtf8().toPercentEncoding().toStdString());
+        values->deleteAllKeys();
+        values->setValueForKey("kept", "before");
+        values->setValueForKey(value, key);
+        const QStringList written = entries();
+        const auto text = KeyValueLoader::writeDictionaryToXML(*values);
+        ASSERT_TRUE(text);
+        values->deleteAllKeys();
+        read(*text);
+        EXPECT_EQ(entries(), written);
+    }
+
+    const QString unwritable[] = {
+        QString(1, u'\x01'),       QString(1, QChar::Null),         "a\u001fb",    "\ufffe", "\uffff",
+        QString(1, QChar(0xD800)), QString(1, QChar(0xDC00)) + "a", longest + u'x'};
+    for (const QString& text : unwritable) {
+        SCOPED_TRACE(text.left(40).toUtf8().toPercentEncoding().toStdString());
+        for (const auto& [key, value] : {std::pair{text, QString("v")}, {QString("k"), text}}) {
+            values->deleteAllKeys();
+            values->setValueForKey("kept", "before");
+            values->setValueForKey(value, key);
+            EXPECT_EQ(KeyValueLoader::writeDictionaryToXML(*values), std::nullopt);
+        }
+    }
 }
 
 TEST_F(KeyValueTest, TheLoaderReportsOnDictionariesOnlyAndAFailureChangesNothing)

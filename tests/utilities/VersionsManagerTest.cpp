@@ -163,6 +163,58 @@ TEST_F(VersionsManagerTest, ServesOnlyPlainHttpUnderItsRoots)
     EXPECT_TRUE(manager->confirmVersionForURL("https://races.test/tour.xml"));
 }
 
+TEST_F(VersionsManagerTest, KeepsCopiesInAFolderOfTheirOwnAndNeverOnAFileOfTheApps)
+{
+    startOutOfDate();
+    const QStringList own{"stores/PelomaraFavorites.json",
+                          "userDefaults.xml",
+                          Folders::versionMarker(),
+                          "tiles/data8/1",
+                          "extras/help.html",
+                          "extra_tabs.xml"};
+    for (const QString& file : own)
+        ASSERT_TRUE(Files::write(folders.storage() + u'/' + file, "kept"));
+    const QStringList before = filesIn(folders.storage());
+
+    const QStringList roots{"./",
+                            "",
+                            ".",
+                            "/",
+                            "xml/..",
+                            "../",
+                            "/stores/",
+                            "Stores",
+                            "xml/../stores/x/",
+                            "tiles/",
+                            "EXTRAS/",
+                            "extra_tabs.xml/",
+                            "userDefaults.xml",
+                            "%2e/../",
+                            Folders::versionMarker()};
+    for (const QString& root : roots) {
+        SCOPED_TRACE(root.toStdString());
+        manager->localRoot = root;
+        for (const QString& file : own) {
+            manager->remoteVersions->setValueForKey("9", file);
+            http.serve(Root + file, "<t>race</t>");
+            EXPECT_EQ(decide(Root + file), std::nullopt) << file.toStdString();
+            EXPECT_EQ(load(Root + file), "race");
+        }
+        EXPECT_FALSE(manager->save());
+    }
+    EXPECT_EQ(filesIn(folders.storage()), before);
+
+    manager->localRoot = "xml/";
+    for (const QString file : {"versions.xml", "./VERSIONS.xml", "a/../versions.xml"}) {
+        manager->remoteVersions->setValueForKey("9", file);
+        EXPECT_EQ(decide(Root + file), std::nullopt) << file.toStdString();
+    }
+    manager->fileName = "sub/versions.xml";
+    manager->remoteVersions->setValueForKey("9", "sub");
+    EXPECT_EQ(decide(Root + "sub"), std::nullopt);
+    EXPECT_EQ(decide(Tour), VersionsManager::WaitForCallback);
+}
+
 TEST_F(VersionsManagerTest, DownloadsANewVersionOnceAndRecordsTheVersionItSetOutFor)
 {
     startOutOfDate();

@@ -1,9 +1,14 @@
 #include "model/Sovrell.h"
 #include "platform/DeviceStore.h"
+#include "platform/Files.h"
+#include "support/Disk.h"
 #include "support/Fixture.h"
 #include "support/screen/AppWorld.h"
 #include "views/AlertView.h"
+#include "views/TourAthletesView.h"
 #include "views/base/ListView.h"
+
+#include <QDir>
 
 #include <QAccessible>
 #include <QTest>
@@ -83,6 +88,44 @@ TEST_F(AthletePickerTest, TheStoredFlagFollowsATapOnEitherOfTwoNamesakes)
     EXPECT_EQ(DeviceStore::named("PelomaraFavorites").value("LEE Kim"), "false");
     EXPECT_TRUE(followed().isEmpty());
     EXPECT_TRUE(picker().selectedItems().empty());
+}
+
+TEST_F(AthletePickerTest, ATickThatCannotBeStoredIsUndoneOnScreenAndSaysSo)
+{
+    serveAthletes({"SMITH Anna", "SMALL Bo"});
+    openRace(Triathlon);
+    tap("Anna Smith");
+    const QString stores = folders.storage() + "/stores";
+    const std::function<std::shared_ptr<void>()> unwritable[] = {
+        [] { return std::make_shared<FullDisk>(10); },
+        [&] {
+            EXPECT_TRUE(QDir().rename(stores, stores + ".away"));
+            EXPECT_TRUE(Files::write(stores, "a file where the folder was"));
+            return std::shared_ptr<void>(nullptr, [&](void*) {
+                QFile::remove(stores);
+                QDir().rename(stores + ".away", stores);
+            });
+        },
+    };
+    for (const auto& makeUnwritable : unwritable) {
+        SCOPED_TRACE(&makeUnwritable - unwritable);
+        const auto blocked = makeUnwritable();
+        for (const QString name : {"Bo Small", "Anna Smith"}) {
+            tap(name);
+            EXPECT_TRUE(shows(TourAthletesView::NotStored)) << name.toStdString();
+            tap("Okay");
+            EXPECT_FALSE(shows(TourAthletesView::NotStored));
+        }
+        EXPECT_TRUE(isTicked("Anna Smith"));
+        EXPECT_FALSE(isTicked("Bo Small"));
+        EXPECT_THAT(followed(), ElementsAre("SMITH Anna"));
+    }
+
+    openRace(Triathlon);
+    EXPECT_THAT(followed(), ElementsAre("SMITH Anna"));
+    tap("Bo Small");
+    EXPECT_FALSE(shows(TourAthletesView::NotStored));
+    EXPECT_TRUE(isTicked("Bo Small"));
 }
 
 TEST_F(AthletePickerTest, APollThatAddsAthletesKeepsThePlaceAndTheSearch)

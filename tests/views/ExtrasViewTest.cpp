@@ -3,6 +3,7 @@
 #include "support/Fixture.h"
 #include "support/screen/AppWorld.h"
 #include "support/screen/WebPages.h"
+#include "views/MailViews.h"
 
 #include <QDesktopServices>
 
@@ -27,6 +28,29 @@ public:
     Q_INVOKABLE void open(const QUrl& link) { links << link.toEncoded(); }
 
     QByteArrayList links;
+};
+
+/// Stands in for a platform without a mail app: Qt fails to call a handler that lacks the method it names,
+/// and says so in a warning, which is all that this lets through.
+class NoMailApp : public QObject {
+public:
+    NoMailApp()
+    {
+        QDesktopServices::setUrlHandler("mailto", this, "missing");
+        _others = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                if (!text.contains("No such method"))
+                    _others(type, context, text);
+            });
+    }
+    ~NoMailApp() override
+    {
+        qInstallMessageHandler(_others);
+        QDesktopServices::unsetUrlHandler("mailto");
+    }
+
+private:
+    static inline QtMessageHandler _others = nullptr;
 };
 
 class ExtrasViewTest : public Fixture<AppWorld> {
@@ -191,6 +215,28 @@ TEST_F(ExtrasViewTest, HandsBothMailsToTheMailApp)
             "mailto:support@example.org?subject=Fernaquil%20Feedback&body=I%27m%20having%20a%20problem%20"
             "with%20Fernaquil%20for%20Android%20or%20have%20a%20request%20for%20you.%20More%20details%20"
             "below..."));
+}
+
+TEST_F(ExtrasViewTest, SaysSoWhereNoMailAppCanTakeAMail)
+{
+    openExtras();
+    for (const auto& [row, button] :
+         {std::pair{"Share The App", "Tell a friend"}, {"Contact Support", "Write to us"}}) {
+        SCOPED_TRACE(button);
+        tap(row);
+        {
+            const NoMailApp none;
+            tap(button);
+        }
+        EXPECT_TRUE(shows(MailView::NoMailApp));
+        tap("Okay");
+        EXPECT_FALSE(shows(MailView::NoMailApp));
+        const MailApp mailApp;
+        tap(button);
+        EXPECT_FALSE(shows(MailView::NoMailApp));
+        EXPECT_EQ(mailApp.links.size(), 1);
+        tap("Back");
+    }
 }
 
 } // namespace

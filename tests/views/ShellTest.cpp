@@ -2,6 +2,8 @@
 #include "platform/Files.h"
 #include "support/Fixture.h"
 #include "support/screen/AppWorld.h"
+#include "views/SponsorAnswers.h"
+#include "views/TourAthletesView.h"
 
 #include <QDir>
 
@@ -53,6 +55,8 @@ TEST_F(ShellTest, LeadsFromTheSplashScreenThroughTheRacesToTheTabsAndBack)
 
     const TourPtr race = app().tour();
     tap("Data");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(showsTabs()) << "A tab's first screen has no back button";
     tap("races");
     EXPECT_TRUE(showsRaces());
     tap(Triathlon);
@@ -149,9 +153,13 @@ TEST_F(ShellTest, PollsAtOnceWhenTheNetworkComesBack)
 
 TEST_F(ShellTest, LoadsTheRaceOfAConfigurationDocumentInPlaceOfAPick)
 {
-    launch(server.url() + "/missing.xml");
-    dismissSplash();
-    EXPECT_TRUE(shows(Failure));
+    server.answer("/no-race.xml", "<c><TOUR_ID>1</TOUR_ID><TOUR_URL></TOUR_URL></c>");
+    for (const char* config : {"/missing.xml", "/no-race.xml"}) {
+        launch(server.url() + config);
+        dismissSplash();
+        EXPECT_TRUE(shows(Failure)) << config;
+        EXPECT_FALSE(shows(Loading)) << config;
+    }
 
     launch(server.url() + "/config.xml");
     EXPECT_EQ(app().tour(), nullptr);
@@ -216,14 +224,16 @@ TEST_F(ShellTest, CopiesItsDataOncePerVersionAndAgainAfterAFailedCopy)
     EXPECT_EQ(Files::read(page), "first");
 }
 
-TEST_F(ShellTest, StartsAndFollowsAthletesWithoutAUsableStorageFolder)
+TEST_F(ShellTest, StartsWithoutAUsableStorageFolderAndSaysThatATickCannotBeKept)
 {
     QDir(folders.storage()).removeRecursively();
     Files::write(folders.storage(), "a file in the folder's place");
     openRace(Triathlon);
-    entrant(2)->setFavorite(true);
+    tap(app().tour()->athletes->at(0)->fullName());
+    EXPECT_TRUE(shows(TourAthletesView::NotStored));
+    tap("Okay");
     tap("Data");
-    EXPECT_TRUE(shows("ETA"));
+    EXPECT_TRUE(shows("Select an athlete in Athletes!"));
 }
 
 TEST_F(ShellTest, AnswersTheSponsorLookupsFromTheLoadedRace)
@@ -249,7 +259,14 @@ TEST_F(ShellTest, AnswersTheSponsorLookupsFromTheLoadedRace)
         EXPECT_EQ(sponsorImageForStage(index, true), "") << index;
     EXPECT_EQ(imageForTeamJersey("ABC"), placeholder_jersey);
     EXPECT_EQ(imageForTeamJersey("team_jersey"), imageForJersey(TeamLeader));
-    EXPECT_EQ(sponsorImageForPage("Map", false), "");
+
+    // A screen may call its page what it likes: the answers are asked in lower case.
+    struct Recording : SponsorAnswers {
+        QString sponsorImageForPage(const QString& page, bool /*onBlack*/) const override { return page; }
+    } recording;
+    const ISponsorHelper* const shell = std::exchange(delegate, &recording);
+    EXPECT_EQ(sponsorImageForPage("Map", false), "map");
+    delegate = shell;
 }
 
 } // namespace

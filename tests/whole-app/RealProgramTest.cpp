@@ -2,6 +2,8 @@
 #include "support/Fixture.h"
 #include "support/processes/Programs.h"
 
+#include <unistd.h>
+
 namespace fq::test {
 namespace {
 
@@ -33,6 +35,30 @@ TEST_F(RealProgramTest, TapsFromTheSplashScreenToAFollowedAthleteAndThroughEvery
     EXPECT_EQ(app.state(), QProcess::Running);
     for (const QByteArray& line : app.readAllStandardError().split('\n'))
         EXPECT_TRUE(line.isEmpty() || line.contains("XDG_RUNTIME_DIR")) << line.constData();
+
+    // The first page starts the browser, whose QML types Qt WebEngine registers with three lines of its own.
+    app.openTab(AppProgram::Extras);
+    app.tapRow(0);
+    app.waitFor("the About page's heading", 0xFE8A15, Content, 300);
+    QByteArray printed = app.readAllStandardError();
+    while (app.waitForReadyRead(2000))
+        printed += app.readAllStandardError();
+    EXPECT_FALSE(printed.contains("QML type")) << printed.constData();
+}
+
+TEST_F(RealProgramTest, StartedByRootWithoutTheSandboxSwitchItSaysWhyItShowsNoPage)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root is kept from the browser.";
+    const ServerProgram server({.athletes = 12, .routePoints = 600});
+    AppProgram app(server, folders.storage(), {"QTWEBENGINE_DISABLE_SANDBOX"});
+    app.openRace("heron");
+    app.openTab(AppProgram::Extras);
+    app.tapRow(0);
+    app.waitFor("the line in the page's place", 0xFFFFFF, Content, 30);
+    EXPECT_EQ(app.state(), QProcess::Running);
+    QByteArray printed;
+    EXPECT_TRUE(waitUntil([&] { return (printed += app.readAllStandardError()).contains("SANDBOX=1"); }));
 }
 
 TEST_F(RealProgramTest, AnswersForItsOptionsWithoutADisplay)

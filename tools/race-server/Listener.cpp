@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <system_error>
 
@@ -32,6 +34,23 @@ Connection::~Connection()
 void Connection::send(std::string_view bytes) const
 {
     ::send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
+bool Connection::pour(std::string_view bytes, const std::function<bool()>& goOn) const
+{
+    constexpr int PollMs = 5;
+    while (!bytes.empty()) {
+        pollfd watched{_socket, POLLOUT | POLLRDHUP, 0};
+        if (poll(&watched, 1, PollMs) < 0 || (watched.revents & (POLLRDHUP | POLLERR | POLLHUP)) || !goOn())
+            return false;
+        if (!(watched.revents & POLLOUT))
+            continue;
+        const ssize_t sent = ::send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return false;
+        bytes.remove_prefix(std::max<ssize_t>(sent, 0));
+    }
+    return true;
 }
 
 bool Connection::staysOpenFor(std::chrono::milliseconds time) const

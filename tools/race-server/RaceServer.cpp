@@ -17,9 +17,10 @@ constexpr auto OverrideCheckInterval = 5ms;
 constexpr int ChecksPerTrickledByte = 10;
 
 struct Override {
-    enum Kind { None, Answer, Fail, Stall, Trickle, CutOff, Redirect };
+    enum Kind { None, Answer, Fail, Stall, Trickle, Flood, CutOff, Redirect };
 
     Kind kind = None;
+    RaceServer::Framing framing = RaceServer::Framing::Chunked;
     int status = 0;
     Document document{};
     QString location{};
@@ -50,6 +51,7 @@ struct RaceServer::Private {
     Override overrideFor(const QString& path) const;
     void record(const QString& path, const httplib::Request& request);
     bool hold(const QString& path, Override::Kind kind, const Connection& connection);
+    void flood(const QString& path, RaceServer::Framing framing, const Connection& connection);
     void handle(const httplib::Request& request, httplib::Response& response, const Connection& connection);
 
     const ServerOptions options;
@@ -57,6 +59,7 @@ struct RaceServer::Private {
     const QString url;
     const RaceSite site;
     std::atomic<int> stalled = 0;
+    std::atomic<qint64> flooded = 0;
 
     mutable std::mutex mutex; ///< guards what follows
     std::map<QString, Override> overrides;
@@ -106,6 +109,27 @@ bool RaceServer::Private::hold(const QString& path, Override::Kind kind, const C
     return open;
 }
 
+void RaceServer::Private::flood(const QString& path, RaceServer::Framing framing,
+                                const Connection& connection)
+{
+    constexpr qsizetype PieceSize = 8192;
+    static const std::string piece(PieceSize, ' ');
+    static const std::string chunk =
+        QByteArray::number(PieceSize, 16).toStdString() + "\r\n" + piece + "\r\n";
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n";
+    head += framing == RaceServer::Framing::Chunked  ? "Transfer-Encoding: chunked\r\n"
+            : framing == RaceServer::Framing::Length ? "Content-Length: 1000000000000\r\n"
+                                                     : "Connection: close\r\n";
+    ++stalled;
+    const auto goOn = [&] { return overrideFor(path).kind == Override::Flood; };
+    if (connection.pour(head + "\r\n", goOn)) {
+        const std::string& body = framing == RaceServer::Framing::Chunked ? chunk : piece;
+        while (connection.pour(body, goOn))
+            flooded += PieceSize;
+    }
+    --stalled;
+}
+
 void RaceServer::Private::handle(const httplib::Request& request, httplib::Response& response,
                                  const Connection& connection)
 {
@@ -136,6 +160,9 @@ void RaceServer::Private::handle(const httplib::Request& request, httplib::Respo
         connection.send(
             "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nTransfer-Encoding: chunked\r\n\r\n");
         hold(path, Override::Trickle, connection);
+        break;
+    case Override::Flood:
+        flood(path, override.framing, connection);
         break;
     case Override::CutOff: {
         // The body is whole, so that only the missing bytes can tell a client that something went wrong.
@@ -204,6 +231,16 @@ void RaceServer::trickle(const QString& path)
     _private->set(path, {.kind = Override::Trickle});
 }
 
+void RaceServer::flood(const QString& path, Framing framing)
+{
+    _private->set(path, {.kind = Override::Flood, .framing = framing});
+}
+
+qint64 RaceServer::floodedBytes() const
+{
+    return _private->flooded;
+}
+
 void RaceServer::cutOff(const QString& path)
 {
     _private->set(path, {.kind = Override::CutOff});
@@ -253,7 +290,8 @@ int RaceServer::stalledCount() const
 bool RaceServer::mayHold(const QString& path) const
 {
     const Override::Kind kind = _private->overrideFor(path).kind;
-    return kind == Override::Stall || kind == Override::Trickle || kind == Override::Redirect;
+    return kind == Override::Stall || kind == Override::Trickle || kind == Override::Flood
+           || kind == Override::Redirect;
 }
 
 } // namespace fq::demo

@@ -51,6 +51,13 @@ public:
     void stall(const QString& path);
     /// Sends the headers, then a byte now and then without end. When the override goes, it hangs up.
     void trickle(const QString& path);
+    /// How a flood frames its body.
+    enum class Framing { Chunked, Length, Close };
+    /// Sends the headers, then a body without end as fast as the client takes it: in chunks, under a length
+    /// of a terabyte, or until the connection closes. When the override goes, it hangs up.
+    void flood(const QString& path, Framing framing = Framing::Chunked);
+    /// The bytes of body that floods have sent, all together.
+    qint64 floodedBytes() const;
     /// Sends the document, but hangs up short of the length it announced.
     void cutOff(const QString& path);
     void redirect(const QString& path, const QString& location);

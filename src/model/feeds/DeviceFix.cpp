@@ -40,8 +40,7 @@ constexpr std::array<std::pair<QStringView, Field>, 4> Moments{{
 /// A number that is not finite would stick in the athlete for good, so it counts as absent.
 double number(const XmlElement& rider, QStringView name, double fallback = 0)
 {
-    const double value = XmlUtil::getChildNumber(rider, name, fallback);
-    return std::isfinite(value) ? value : fallback;
+    return XmlUtil::getChildFiniteNumber(rider, name, fallback);
 }
 
 /// The leg that makes up the whole stage, if one does.

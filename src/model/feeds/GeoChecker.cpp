@@ -8,7 +8,7 @@ namespace fq {
 
 void GeoChecker::checkGeoOkay()
 {
-    loadString(url, {.retry = RetryUntilSuccess, .delay = 2});
+    loadString(url, {.retry = RetryUntilSuccess, .delay = 2, .maxBytes = AnswerSize::Fix});
 }
 
 void GeoChecker::reset()

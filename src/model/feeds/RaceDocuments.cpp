@@ -53,8 +53,9 @@ void readMarker(const XmlElement& element, const QString& type, const QString& n
 {
     const auto marker = std::make_shared<CourseMarker>(name, type, readPoint(coordinatesOf(element)));
     marker->category = getChildString(element, u"category");
+    // One that is not a number would also put every later marker out of order.
     marker->location()->distance =
-        getChildNumber(element, u"distance", type == CourseMarker::Finish ? course.length : 0);
+        getChildFiniteNumber(element, u"distance", type == CourseMarker::Finish ? course.length : 0);
     course.addMarker(marker);
 }
 

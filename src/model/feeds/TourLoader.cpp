@@ -6,10 +6,10 @@ namespace fq {
 
 void TourLoader::loadWithTourID(double id)
 {
-    if (tourTemplate.isEmpty())
-        return;
+    // Without an address the request fails in a later turn, as a race that cannot be fetched does: a race
+    // cannot be switched off as a feed can.
     _hasStageDocuments = !stageTemplate.isEmpty();
-    loadString(stringFromTemplateAndTourID(tourTemplate, id));
+    loadString(stringFromTemplateAndTourID(tourTemplate, id), {.maxBytes = AnswerSize::Race});
 }
 
 void TourLoader::reset()
@@ -33,7 +33,8 @@ void TourLoader::loadFromXMLWithData(const XmlElement& xml, const Token& /*data*
         return;
     }
     loadString(stringFromTemplateAndTour(teamsTemplate, tour()),
-               {.successSelector = [this](const XmlElement& teams, const Token&) { teamsLoaded(teams); }});
+               {.successSelector = [this](const XmlElement& teams, const Token&) { teamsLoaded(teams); },
+                .maxBytes = AnswerSize::Race});
 }
 
 void TourLoader::loadErrorXMLWithData(const Token& /*data*/)
@@ -64,8 +65,9 @@ void TourLoader::loadRoute(const StagePtr& stage)
             RaceDocuments::readRoutes(*course, data.as<Stagey>()->course);
     };
     // The race is still usable without this route, so a failure is not the race's.
-    loadString(stringFromTemplateAndStage(stageTemplate, stage),
-               {.data = stage, .successSelector = read, .errorSelector = [](const Token&) {}});
+    LoadOptions options{.data = stage, .successSelector = read, .errorSelector = [](const Token&) {}};
+    options.maxBytes = AnswerSize::Race;
+    loadString(stringFromTemplateAndStage(stageTemplate, stage), std::move(options));
 }
 
 } // namespace fq

@@ -74,6 +74,7 @@ void TriGpsLoader::reset()
     LoaderBase::reset();
     imeiTimer.stop();
     _athleteAdded = {};
+    _made = 0;
 }
 
 void TriGpsLoader::loadAthletes()
@@ -81,9 +82,10 @@ void TriGpsLoader::loadAthletes()
     if (athletesTemplate.isEmpty() || !tour())
         return;
     const auto read = [this](const XmlElement& xml, const Token&) { athletesSuccessCallbackWithData(xml); };
-    loadString(
-        stringFromTemplateAndTour(athletesTemplate, tour()),
-        {.retry = RetryForever, .delay = athletesDelay, .maxDelay = athletesDelay, .successSelector = read});
+    LoadOptions options{.retry = RetryForever, .delay = athletesDelay, .maxDelay = athletesDelay};
+    options.successSelector = read;
+    options.maxBytes = AnswerSize::Athletes;
+    loadString(stringFromTemplateAndTour(athletesTemplate, tour()), std::move(options));
 }
 
 void TriGpsLoader::loadGpsForImei(const QString& imei)
@@ -96,7 +98,8 @@ void TriGpsLoader::loadGpsForImei(const QString& imei)
         url.replace(place, Placeholder.size(), imei);
     const auto read = [this](const XmlElement& xml, const Token&) { imeiSuccessCallbackWithData(xml); };
     loadString(url, {.successSelector = read,
-                     .timeout = std::ceil(Conversions::millisecondsToSeconds(2 * tickInterval()))});
+                     .timeout = std::ceil(Conversions::millisecondsToSeconds(2 * tickInterval())),
+                     .maxBytes = AnswerSize::Fix});
 }
 
 void TriGpsLoader::imeiTimerFired()
@@ -118,11 +121,13 @@ void TriGpsLoader::athletesSuccessCallbackWithData(const XmlElement& xml)
     QSet<double> listed; // A device named twice would leave a second athlete that no fix ever reaches.
     for (const XmlElement& rider : xml.children(u"rider")) {
         const QStringView id = deviceId(rider);
-        if (id.isEmpty() || race->getAthleteByBib(id) || listed.contains(Numbers::fromText(id)))
+        if (id.isEmpty() || race->getAthleteByBib(id) || listed.contains(Numbers::fromText(id))
+            || !mayMake(rider))
             continue;
         if (AthletePtr athlete = makeAthlete(rider, id, stage->course)) {
             listed.insert(Numbers::fromText(id));
             newcomers.push_back(std::move(athlete));
+            ++_made;
         }
     }
     if (newcomers.empty())
@@ -149,10 +154,12 @@ void TriGpsLoader::imeiSuccessCallbackWithData(const XmlElement& xml)
         if (id.isEmpty())
             continue;
         AthletePtr athlete = race->getAthleteByBib(id);
-        if (!athlete && create) {
+        if (!athlete && create && mayMake(rider)) {
             athlete = makeAthlete(rider, id, stage->course);
-            if (athlete)
+            if (athlete) {
                 race->athletes->append(athlete);
+                ++_made;
+            }
         }
         if (!athlete || !DeviceFix::isNewer(rider, *athlete))
             continue;
@@ -173,9 +180,15 @@ StagePtr TriGpsLoader::todaysStage() const
 
 double TriGpsLoader::tickInterval() const
 {
-    if (imeiTimer.interval() > 0)
-        return imeiTimer.interval();
     return std::max(MinTickInterval, Conversions::secondsToMilliseconds(imeiDelay));
+}
+
+bool TriGpsLoader::mayMake(const XmlElement& rider) const
+{
+    if (_made < MaxAthletes)
+        return true;
+    const auto name = rider.child(u"name");
+    return name && Athlete::isFavorite(XmlUtil::toBoundedString(name->text()));
 }
 
 } // namespace fq

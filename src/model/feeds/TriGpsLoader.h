@@ -10,6 +10,9 @@ class TriGpsLoader : public LoaderBase {
 public:
     static constexpr EventType<> AthletesLoaded{"TriGpsLoader_AthletesLoaded"};
     static constexpr EventType<> GpsLoaded{"TriGpsLoader_GpsLoaded"};
+    /// The most athletes that the feeds make for a race, so that no feed can grow it without bound. A
+    /// favourite comes in beyond it, so that the cap never drops whom the user follows.
+    static constexpr qsizetype MaxAthletes = 20'000;
 
     TriGpsLoader();
 
@@ -28,7 +31,7 @@ public:
     QString athletesTemplate;
     QString imeiTemplate;
     double athletesDelay = 30; ///< Seconds.
-    double imeiDelay = 10;     ///< Seconds. The timer keeps the interval of its first start.
+    double imeiDelay = 10;     ///< Seconds.
     /// Makes an athlete of a device that the athletes feed has not named.
     bool createAthletesFromGps = false;
     Timer imeiTimer;
@@ -36,8 +39,11 @@ public:
 private:
     StagePtr todaysStage() const;
     double tickInterval() const;
+    /// Whether the feeds may make an athlete of that name now.
+    bool mayMake(const XmlElement& rider) const;
 
     Subscription _athleteAdded;
+    qsizetype _made = 0; ///< Athletes that the feeds have made for the race.
 };
 
 } // namespace fq

@@ -9,10 +9,10 @@
 namespace fq::NetUtils {
 namespace {
 
-Fetch fetch(const QString& url, double timeout, FetchCallback callback)
+Fetch fetch(const QString& url, FetchLimits limits, FetchCallback callback)
 {
     if (url.startsWith(NSURL_HTTP, Qt::CaseInsensitive) || url.startsWith(u"https://", Qt::CaseInsensitive))
-        return HttpClient::instance().get(url, timeout, std::move(callback));
+        return HttpClient::instance().get(url, limits, std::move(callback));
 
     // A call queued on an object is dropped with it, which is all the cancelling a file read needs.
     auto context = std::make_shared<QObject>();
@@ -42,7 +42,7 @@ QString urlAfterSmartDecoding(const QString& url)
 }
 
 Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallback,
-              std::function<void()> faultCallback, double timeout)
+              std::function<void()> faultCallback, FetchLimits limits)
 {
     auto parse = [url, result = std::move(resultCallback), fault = faultCallback](const QByteArray& text) {
         const XmlPtr document = XmlDocument::parse(text);
@@ -55,13 +55,13 @@ Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallb
         if (fault)
             fault();
     };
-    return loadText(url, std::move(parse), std::move(faultCallback), timeout);
+    return loadText(url, std::move(parse), std::move(faultCallback), limits);
 }
 
 Fetch loadText(const QString& url, std::function<void(const QByteArray&)> resultCallback,
-               std::function<void()> faultCallback, double timeout)
+               std::function<void()> faultCallback, FetchLimits limits)
 {
-    return fetch(url, timeout,
+    return fetch(url, limits,
                  [result = std::move(resultCallback), fault = std::move(faultCallback)](const auto& answer) {
                      if (answer && result)
                          result(*answer);

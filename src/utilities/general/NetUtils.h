@@ -18,12 +18,12 @@ QString urlAfterSmartDecodingAddRandom(const QString& url, bool addRandom);
 QString urlAfterSmartDecoding(const QString& url);
 
 /// Exactly one of the callbacks follows, in a later turn, unless the fetch is dropped first. Either may be
-/// empty. An empty answer is a result without a document. The time limit is in seconds; 0 is the default.
+/// empty. An empty answer is a result without a document. The limits bind answers from the network.
 [[nodiscard]] Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallback,
-                            std::function<void()> faultCallback, double timeout = 0);
+                            std::function<void()> faultCallback, FetchLimits limits = {});
 
 /// As `loadXML`, with the answer as it came: undecoded, so that a stored copy keeps its declared encoding.
 [[nodiscard]] Fetch loadText(const QString& url, std::function<void(const QByteArray&)> resultCallback,
-                             std::function<void()> faultCallback, double timeout = 0);
+                             std::function<void()> faultCallback, FetchLimits limits = {});
 
 } // namespace fq::NetUtils

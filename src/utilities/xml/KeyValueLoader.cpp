@@ -1,5 +1,6 @@
 #include "utilities/xml/KeyValueLoader.h"
 
+#include "platform/Logging.h"
 #include "utilities/general/StringUtils.h"
 #include "utilities/xml/XmlUtil.h"
 
@@ -26,13 +27,29 @@ void KeyValueLoader::loadDictionaryFromXML(KeyValueDictionary& dictionary, const
     dictionary.resumeNotifications();
 }
 
-QString KeyValueLoader::writeDictionaryToXML(const KeyValueDictionary& dictionary)
+std::optional<QString> KeyValueLoader::writeDictionaryToXML(const KeyValueDictionary& dictionary)
 {
+    const auto readsBack = [](const QString& text) {
+        return text.size() <= XmlUtil::MaxStringLength && XmlUtil::fitsXml(text);
+    };
     QString text = "<keyvalues>\n";
     for (const QString& key : dictionary.allKeys()) {
+        const QString value = dictionary.valueForKeyWithDefault(key, {});
+        if (!readsBack(key) || !readsBack(value)) {
+            qCWarning(logStorage) << "Could not write a key or value that would not read back";
+            return std::nullopt;
+        }
+        // White space in an attribute reads back as a space unless it is a reference; a carriage return
+        // reads back as a line feed anywhere but in a reference, which a CDATA section cannot hold.
         text += QStringLiteral("<keyvalue key=\"%1\"><![CDATA[%2]]></keyvalue>\n")
-                    .arg(StringUtils::replaceKeys(key, {{"&", "&amp;"}, {"<", "&lt;"}, {"\"", "&quot;"}}),
-                         dictionary.valueForKeyWithDefault(key, {}).replace("]]>", "]]]]><![CDATA[>"));
+                    .arg(StringUtils::replaceKeys(key, {{"&", "&amp;"},
+                                                        {"<", "&lt;"},
+                                                        {"\"", "&quot;"},
+                                                        {"\t", "&#9;"},
+                                                        {"\n", "&#10;"},
+                                                        {"\r", "&#13;"}}),
+                         StringUtils::replaceKeys(value,
+                                                  {{"]]>", "]]]]><![CDATA[>"}, {"\r", "]]>&#13;<![CDATA["}}));
     }
     return text + "</keyvalues>\n";
 }

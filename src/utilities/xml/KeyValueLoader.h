@@ -26,7 +26,9 @@ public:
 
     /// Leaves exactly the document's entries in the dictionary, with at most one change event.
     static void loadDictionaryFromXML(KeyValueDictionary& dictionary, const XmlElement& xml);
-    static QString writeDictionaryToXML(const KeyValueDictionary& dictionary);
+    /// Text that reads back to the same dictionary. None, and a line in the log, when a key or value holds a
+    /// character that XML 1.0 cannot carry or is longer than reading keeps.
+    static std::optional<QString> writeDictionaryToXML(const KeyValueDictionary& dictionary);
 
 protected:
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;

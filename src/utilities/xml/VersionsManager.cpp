@@ -1,6 +1,7 @@
 #include "utilities/xml/VersionsManager.h"
 
 #include "platform/Files.h"
+#include "platform/Logging.h"
 #include "utilities/general/NetUtils.h"
 
 #include <QFileInfo>
@@ -39,10 +40,12 @@ void VersionsManager::load()
         announceWhenSettled();
         return;
     }
-    if (const auto path = localPath(*fileName))
+    if (const auto path = localPath(*fileName)) {
         versionsLoader.loadString(storageUrl(*path), {.data = localVersions, .timeout = LocalTimeout});
-    else
+    } else {
+        qCWarning(logStorage).noquote() << "Keeping no stored copies in" << *localRoot << "for" << *fileName;
         localError = true;
+    }
     versionsLoader.loadString(*remoteRoot + *fileName, {.data = remoteVersions,
                                                         .retry = XMLLoader::RetryForever,
                                                         .delay = RemoteRetryDelay,
@@ -54,7 +57,8 @@ void VersionsManager::load()
 bool VersionsManager::save() const
 {
     const auto path = isConfigured() ? localPath(*fileName) : std::nullopt;
-    return path && Files::write(*path, KeyValueLoader::writeDictionaryToXML(*localVersions).toUtf8());
+    const auto text = path ? KeyValueLoader::writeDictionaryToXML(*localVersions) : std::nullopt;
+    return text && Files::write(*path, text->toUtf8());
 }
 
 void VersionsManager::reset()
@@ -67,7 +71,7 @@ std::optional<QString> VersionsManager::urlForStringAddRandom(const QString& url
                                                               DownloadCallback callback, Fetch& download)
 {
     const auto relative = relativePath(url);
-    const auto path = relative ? localPath(*relative) : std::nullopt;
+    const auto path = relative ? copyPath(*relative) : std::nullopt;
     if (!path || !Folders::instance().storageAvailable())
         return std::nullopt;
 
@@ -127,11 +131,27 @@ std::optional<QString> VersionsManager::relativePath(const QString& url) const
 
 std::optional<QString> VersionsManager::localPath(const QString& relative) const
 {
-    const auto root = Folders::instance().storagePath(localRoot.value_or(QString()));
+    const auto root = Folders::instance().storageFolderOfItsOwn(localRoot.value_or(QString()));
     const auto path = Folders::confined(relative);
     if (!root || !path || path->isEmpty())
         return std::nullopt;
     return *root + u'/' + *path;
+}
+
+std::optional<QString> VersionsManager::copyPath(const QString& relative) const
+{
+    const auto copy = localPath(relative);
+    const auto versions = localPath(fileName.value_or(QString()));
+    if (!copy || !versions)
+        return std::nullopt;
+    // Nor in its way, as a file where its folder would be.
+    const auto within = [](const QString& path, const QString& folder) {
+        return path.startsWith(folder + u'/', Qt::CaseInsensitive);
+    };
+    if (copy->compare(*versions, Qt::CaseInsensitive) == 0 || within(*copy, *versions)
+        || within(*versions, *copy))
+        return std::nullopt;
+    return copy;
 }
 
 Fetch VersionsManager::startDownload(const VersionsManagerData& download)
@@ -147,7 +167,8 @@ Fetch VersionsManager::startDownload(const VersionsManagerData& download)
         },
         [download, copy] {
             download.callback(download.haveLocalCopy ? std::optional(copy) : std::nullopt, {});
-        });
+        },
+        {.maxBytes = AnswerSize::Race});
 }
 
 void VersionsManager::store(const VersionsManagerData& download, const QByteArray& text)

@@ -53,7 +53,7 @@ public:
     bool remoteError = false; ///< The latest poll failed.
     bool loadedAnnounced = false;
 
-    std::optional<QString> localRoot;  ///< A folder inside the storage folder.
+    std::optional<QString> localRoot;  ///< A folder inside the storage folder, and none of the app's own.
     std::optional<QString> remoteRoot; ///< The URL prefix of every file served.
     std::optional<QString> fileName;   ///< The versions file, relative to both roots.
     double delay = 0;                  ///< Seconds between polls once one has succeeded.
@@ -65,7 +65,10 @@ private:
     void settle(const KeyValueLoaderEvent& event, bool loaded);
     void announceWhenSettled();
     std::optional<QString> relativePath(const QString& url) const;
+    /// Inside the local root, which must be a folder of its own in the storage folder.
     std::optional<QString> localPath(const QString& relative) const;
+    /// A file's stored copy, which is never the versions file.
+    std::optional<QString> copyPath(const QString& relative) const;
     Fetch startDownload(const VersionsManagerData& download);
     void store(const VersionsManagerData& download, const QByteArray& text);
 

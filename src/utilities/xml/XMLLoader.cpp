@@ -55,6 +55,7 @@ void XMLLoader::loadString(const QString& url, LoadOptions options)
     request->errorSelector = std::move(options.errorSelector);
     request->maxDelay = wholeSecondsInMs(options.maxDelay);
     request->timeout = Numbers::toInt(options.timeout);
+    request->maxBytes = options.maxBytes;
     request->delayAfterSuccess =
         options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
     _requests.push_back(request);
@@ -154,7 +155,8 @@ void XMLLoader::fetch(const Request& request, int timeout)
     request->fetch = NetUtils::loadXML(
         request->url.value_or(QString()),
         whileAlive(request, [this](const Request& held, const XmlPtr& xml) { complete(held, xml); }),
-        whileAlive(request, [this](const Request& held) { complete(held, nullptr); }), timeout);
+        whileAlive(request, [this](const Request& held) { complete(held, nullptr); }),
+        {.timeout = static_cast<double>(timeout), .maxBytes = request->maxBytes});
 }
 
 void XMLLoader::downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text)

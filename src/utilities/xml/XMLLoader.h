@@ -25,6 +25,7 @@ struct LoadOptions {
     ErrorSelector errorSelector{};
     double timeout = 0;
     double delayAfterSuccess = -1; ///< Replaces `delay` from the first success on, unless negative.
+    qint64 maxBytes = 0;           ///< The most that an answer from the network may hold; 0 is the default.
 };
 
 /// The engine behind every feed: it fetches XML documents, retries them and polls them.

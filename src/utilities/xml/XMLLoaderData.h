@@ -67,6 +67,7 @@ public:
     Timer timer;
     double delayAfterSuccess = 0;
     Fetch fetch;
+    qint64 maxBytes = 0; ///< Of an answer from the network; 0 is the default.
 };
 
 } // namespace fq

@@ -3,12 +3,25 @@
 #include "platform/Numbers.h"
 #include "utilities/general/ArrayUtils.h"
 
+#include <cmath>
+
 namespace fq::XmlUtil {
 
 QString toBoundedString(QStringView text)
 {
-    constexpr qsizetype MaxLength = 10'000;
-    return text.left(MaxLength).toString();
+    return text.left(MaxStringLength).toString();
+}
+
+bool fitsXml(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        else if ((c < u' ' && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) || c >= 0xFFFE)
+            return false;
+    }
+    return true;
 }
 
 std::optional<XmlElement> getChild(const XmlElement& element, QStringView name)
@@ -26,6 +39,12 @@ double getChildNumber(const XmlElement& element, QStringView name, double fallba
 {
     const auto child = element.child(name);
     return child ? Numbers::fromText(child->text()) : fallback;
+}
+
+double getChildFiniteNumber(const XmlElement& element, QStringView name, double fallback)
+{
+    const double value = getChildNumber(element, name, fallback);
+    return std::isfinite(value) ? value : fallback;
 }
 
 bool getChildBoolean(const XmlElement& element, QStringView name, bool fallback)

@@ -1,6 +1,7 @@
 #include "views/base/WebViewScreen.h"
 
 #include "platform/Folders.h"
+#include "platform/Logging.h"
 #include "utilities/general/FileUtils.h"
 
 #include <QDir>
@@ -9,26 +10,33 @@
 namespace fq::base {
 namespace {
 
-/// Brings a page to the storage folder, with the style sheet that the pages of its folder share.
+/// Brings a page to the storage folder. Each page is whole in one file, since a local page may read no other.
 void copyIfMissing(const QString& storedPage)
 {
-    const QDir storage(Folders::instance().storage());
-    for (const QString& file : {storedPage, QFileInfo(storedPage).dir().filePath("style.css")}) {
-        // A failure is logged, and the browser then says that the page is missing.
-        if (!QFileInfo::exists(file))
-            std::ignore = FileUtils::copyFileFromAppToStorage(storage.relativeFilePath(file));
-    }
+    // A failure is logged, and the browser then says that the page is missing.
+    if (!QFileInfo::exists(storedPage))
+        std::ignore = FileUtils::copyFileFromAppToStorage(
+            QDir(Folders::instance().storage()).relativeFilePath(storedPage));
 }
 
-/// Browsers know neither of the app's schemes, and on a phone they cannot read the install folder.
-QString urlForBrowser(const QString& url)
+/// The folder of the app's own pages, in either folder. No other local file is ever a page: under "xml/" the
+/// storage holds what the server sent.
+const QString PagesFolder = QStringLiteral("extras/");
+
+/// What the browser may be given for an address from the server: an "http:" or "https:" one as it stands, or
+/// one of the app's own pages by the app's schemes, which browsers do not know and which on a phone could not
+/// read the install folder anyway. None for anything else.
+std::optional<QString> urlForBrowser(const QString& url)
 {
+    if (const QString scheme = QUrl(url).scheme(); scheme == u"http" || scheme == u"https")
+        return url;
     const bool installed = url.startsWith(Folders::InstallScheme);
     if (!installed && !url.startsWith(Folders::StorageScheme))
-        return url;
-    const auto file = Folders::instance().pathForUrl(Folders::StorageScheme + url.section(u'/', 1));
-    if (!file)
-        return {};
+        return std::nullopt;
+    const Folders& folders = Folders::instance();
+    const auto file = folders.pathForUrl(Folders::StorageScheme + url.section(u'/', 1));
+    if (!file || !file->startsWith(folders.storage() + u'/' + PagesFolder))
+        return std::nullopt;
     if (installed)
         copyIfMissing(*file);
     static const QRegularExpression queryAndFragment("[?#].*");
@@ -53,8 +61,20 @@ void WebView::setTitle(const QString& title)
 
 void WebView::setUrl(const QString& url)
 {
-    _url = urlForBrowser(url);
+    const auto shown = urlForBrowser(url);
+    _url = shown.value_or(QString());
+    _refused = !url.isEmpty() && !shown;
+    if (_refused)
+        qCWarning(components::logPages).noquote() << "Refused to show" << loggable(url);
     if (_webView)
+        showPage();
+}
+
+void WebView::showPage()
+{
+    if (_refused)
+        _webView->fail("This page cannot be shown.");
+    else
         _webView->setSource(_url);
 }
 
@@ -69,7 +89,7 @@ void WebView::createChildren()
 
 void WebView::creationCompleteHandler()
 {
-    _webView->setSource(_url);
+    showPage();
     BaseView::creationCompleteHandler();
 }
 

@@ -18,7 +18,8 @@ public:
     /// Also reports the title as a page view.
     void setTitle(const QString& title) override;
 
-    /// What the browser is given. Empty for a path that would leave its folder.
+    /// What the browser is given. Empty for an address that it may not be given, which then shows as a page
+    /// that failed to load.
     const QString& url() const { return _url; }
     /// A page of the install folder is shown from its copy in the storage folder, made now if it is missing.
     void setUrl(const QString& url);
@@ -35,7 +36,10 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    void showPage();
+
     QString _url;
+    bool _refused = false;
     ItemPtr<components::WebView> _webView;
 };
 

@@ -33,6 +33,7 @@ void OpenStreetMap::complete()
     connect(map(), &TileMap::resized, this, [this] { dispatchEvent(Resize); });
     connect(map(), &TileMap::dragged, this, [this] { dispatchEvent(UserSetLocation); });
     connect(map(), &TileMap::tapped, this, &OpenStreetMap::offerTap);
+    connect(map(), &TileMap::tilesFailingChanged, this, &OpenStreetMap::attributionChanged);
 
     dispatchEvent(MapReady);
     announceZoomChanged();
@@ -98,6 +99,13 @@ double OpenStreetMap::getZoomThatFits(double minLatitude, double minLongitude, d
     const int level = _map->level();
     _map->restoreState();
     return level;
+}
+
+QString OpenStreetMap::credit() const
+{
+    if (!_map || !_map->tilesFailing())
+        return attribution();
+    return attribution().isEmpty() ? NoTiles : NoTiles + u'\n' + attribution();
 }
 
 void OpenStreetMap::componentComplete()

@@ -10,6 +10,8 @@ class OpenStreetMap : public fq::MapBase {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString attribution READ attribution NOTIFY attributionChanged)
+    /// The attribution, after a line that says so while tiles cannot be had.
+    Q_PROPERTY(QString credit READ credit NOTIFY attributionChanged)
 
 public:
     static constexpr EventType<> MapReady{"mapReady"};
@@ -21,6 +23,8 @@ public:
     TileMap* map() const { return _map.get(); }
     /// Has to be on screen whenever the tiles are.
     QString attribution() const { return _map ? _map->attribution() : QString(); }
+    QString credit() const;
+    static inline const QString NoTiles = QStringLiteral("Map tiles could not be loaded.");
 
     double MIN_ZOOM() const override { return 0; }
     double MAX_ZOOM() const override { return TileMap::MaxLevel; }

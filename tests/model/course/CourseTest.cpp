@@ -263,6 +263,17 @@ TEST_F(CourseTest, SnapsToTheNearestPointOfEachPass)
     EXPECT_FALSE(course.routePointNear(pointAt({0.505}), 3.6, Reach));
 }
 
+TEST_F(CourseTest, NearPointsAQuarterOfAMileApartAlongTheCourseArePassesOfTheirOwn)
+{
+    // Up a road and back down the other side of it, a hundred feet away.
+    constexpr double Across = 100.0 / 5280;
+    const Spot between{0.01, 0, Across / 2};
+    for (const auto& [turn, passes] : {std::pair{0.1, 1}, {0.15, 2}}) {
+        lay("run", {{0}, {turn}, {turn, 0, Across}, {0, 0, Across}});
+        EXPECT_EQ(course.snapToRouteCandidates(pointAt(between), Reach).size(), passes) << turn;
+    }
+}
+
 TEST_F(CourseTest, SnapsToEndPointsWhereThereIsNoProjection)
 {
     lay("run", {{0}, {1}});
@@ -306,6 +317,18 @@ TEST_F(CourseTest, SpeedFollowsTheGrade)
     EXPECT_EQ(course.gradeAtDistance(0.5), 0) << "a rise longer than the run";
 }
 
+TEST_F(CourseTest, RidesAtTheTablesSpeedForEachWholeGrade)
+{
+    constexpr std::array BySteepness{65.85, 63.79, 61.68, 59.5,  57.25, 54.92, 52.5,  50.0,  47.4,  44.68,
+                                     41.85, 38.9,  35.82, 32.62, 29.33, 26.1,  22.72, 19.64, 16.88, 14.53,
+                                     12.59, 11.02, 9.75,  8.71,  7.86,  7.15,  6.56,  6.05,  5.61,  4.9};
+    for (int grade = -15; grade <= 14; ++grade) {
+        lay("bike", {{0, 5000}, {1, 5000 + 52.8 * grade}});
+        ASSERT_EQ(course.gradeAtDistance(0.5), grade);
+        EXPECT_EQ(course.estimatedBikeSpeedForDistance(0.5), BySteepness.at(grade + 15)) << grade;
+    }
+}
+
 TEST_F(CourseTest, AssumesAStateByStageTypeAndLeg)
 {
     layTriathlon();
@@ -321,6 +344,11 @@ TEST_F(CourseTest, AssumesAStateByStageTypeAndLeg)
     EXPECT_THAT(statesAs("bike"), ElementsAre(0, 2, 2, 2, 4));
     EXPECT_THAT(statesAs("run"), ElementsAre(0, 3, 3, 3, 4));
     EXPECT_THAT(statesAs("fondo"), ElementsAre(0, 3, 3, 3, 4));
+
+    // The finish zone is the last 0.05 miles.
+    lay("run", {{0}, {10}});
+    EXPECT_EQ(course.distanceToAthleteState(course.length - 0.051), Athlete::State_RUN);
+    EXPECT_EQ(course.distanceToAthleteState(course.length - 0.049), Athlete::State_FINISH);
 }
 
 TEST_F(CourseTest, EstimatesTimeInWholeTenthsOfAMile)

@@ -80,6 +80,16 @@ TEST_F(TourLoaderTest, NamesAndPlacesMarkers)
     EXPECT_THAT(markerNames(), ElementsAre("Start"));
 }
 
+TEST_F(TourLoaderTest, AMarkerWhoseDistanceIsNotANumberStandsAtTheStartAndLeavesTheOthersInOrder)
+{
+    const Course& course = loadCourse(routeXml("bike", 0, 20) + R"(<sprints>
+        <a><name>Three</name><distance>3</distance></a><a><name>Unknown</name><distance>n/a</distance></a>
+        <a><name>One</name><distance>1</distance></a><a><name>Two</name><distance>2</distance></a>
+        <a><name>Four</name><distance>NaN</distance></a></sprints>)");
+    EXPECT_THAT(markerNames(), ElementsAre("Unknown", "Four", "Start", "One", "Two", "Three", "Finish"));
+    EXPECT_EQ(course.markers->at(0)->location()->distance, 0);
+}
+
 TEST_F(TourLoaderTest, AFinishWithoutADistanceStandsAtTheCoursesLength)
 {
     const QString route = routeXml("run", 0, 20);

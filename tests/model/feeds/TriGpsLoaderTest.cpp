@@ -225,6 +225,31 @@ TEST_F(TriGpsLoaderTest, MakesAthletesOfUnknownDevicesOnlyWhenAsked)
     EXPECT_THAT(each(*loader.tour()->athletes, &Athlete::state), ElementsAre(3, 3));
 }
 
+TEST_F(TriGpsLoaderTest, MakesNoMoreThanItsCapOfAthletesButAlwaysTheFavourites)
+{
+    const auto namedRiders = [](int first, int count) {
+        QString riders;
+        for (int id = first; id < first + count; ++id)
+            riders += riderXml(QString::number(id), tag("name", QString("ROE No%1").arg(id)));
+        return riders;
+    };
+    Athlete followed;
+    followed.setName("ZED Zoe");
+    followed.setFavorite(true);
+    const qsizetype cap = TriGpsLoader::MaxAthletes;
+
+    list(namedRiders(2, cap) + riderXml("900000", tag("name", "ZED Zoe")));
+    list(namedRiders(100000, 1000));
+    loader.createAthletesFromGps = true;
+    deliver(riderXml("900001", tag("name", "ROE Late") + tag("timeUTC", 1)));
+
+    EXPECT_EQ(loader.tour()->athletes->size(), cap + 1);
+    const AthletePtr zoe = loader.tour()->getAthleteByBib(u"900000");
+    ASSERT_TRUE(zoe);
+    EXPECT_TRUE(today->athletes->contains(zoe));
+    EXPECT_FALSE(loader.tour()->getAthleteByBib(QString::number(cap + 1)));
+}
+
 TEST_F(TriGpsLoaderTest, IgnoresDocumentsWithoutRidersARouteOrAStage)
 {
     deliver({});
@@ -248,9 +273,10 @@ TEST_F(TriGpsLoaderTest, FetchesAFavouriteAtOnceAndThenOnEveryTick)
 
     loader.stop();
     EXPECT_EQ(clock.runningTimers(), 1) << "only the stage's";
-    loader.imeiDelay = 1;
+    // Each race ticks at its own pace.
+    loader.imeiDelay = 4;
     loader.start();
-    EXPECT_THAT(fetchTimes(file, 20), ElementsAre(10, 20));
+    EXPECT_THAT(fetchTimes(file, 20), ElementsAre(4, 8, 12, 16, 20));
     ann->setFavorite(false);
     EXPECT_THAT(fetchTimes(file, 20), IsEmpty());
 }
@@ -263,6 +289,17 @@ TEST_F(TriGpsLoaderTest, GivesAFetchUpAfterTwoTicks)
     EXPECT_EQ(http.openRequests(), 1);
     advance(1);
     EXPECT_EQ(http.openRequests(), 0);
+}
+
+TEST_F(TriGpsLoaderTest, TakesADeviceDocumentOfAFewKilobytesOnly)
+{
+    const QString document = tag("r", riderXml("1", tag("riderState", "run") + tag("timeUTC", 200)));
+    for (const auto& [padding, applied] : {std::pair{AnswerSize::Fix + 1, false}, {AnswerSize::Fix, true}}) {
+        serve("live/1.xml", document + QString(padding - document.size(), u' '));
+        loader.loadGpsForImei("1");
+        settle();
+        EXPECT_EQ(ann->state == Athlete::State_RUN, applied) << padding;
+    }
 }
 
 TEST_F(TriGpsLoaderTest, TicksAtMostFourTimesASecond)

@@ -65,7 +65,12 @@ bool eventually(const std::function<bool()>& condition)
 
 Program::Program(const QString& name, const QStringList& arguments, const QStringList& environment)
 {
-    setEnvironment(QProcess::systemEnvironment() + environment);
+    QStringList inherited = QProcess::systemEnvironment();
+    for (const QString& name : environment) {
+        if (!name.contains(u'='))
+            inherited.removeIf([&](const QString& entry) { return entry.startsWith(name + u'='); });
+    }
+    setEnvironment(inherited + environment.filter("="));
     start(QCoreApplication::applicationDirPath() + '/' + name, arguments);
     require(waitForStarted(), name);
 }
@@ -96,10 +101,14 @@ ServerProgram::ServerProgram(demo::RaceOptions race)
     url = readLine().trimmed().split(' ').last();
 }
 
-AppProgram::AppProgram(const QString& server, const QString& storage, const QStringList& environment)
+AppProgram::AppProgram(const ServerProgram& server, const QString& storage, const QStringList& environment)
+    : AppProgram(server.url, storage, environment)
+{}
+
+AppProgram::AppProgram(const QString& serverUrl, const QString& storage, const QStringList& environment)
     : Program("fernaquil",
-              {"--server", server, "--storage", storage, "--street-tiles",
-               server + "/tiles/street/{z}/{x}/{y}.png"},
+              {"--server", serverUrl, "--storage", storage, "--street-tiles",
+               serverUrl + "/tiles/street/{z}/{x}/{y}.png"},
               environment)
 {
     const auto findWindow = [this] {
@@ -140,6 +149,11 @@ void AppProgram::openTab(Tab tab)
 void AppProgram::moveTo(int x, int y)
 {
     xdotool({"windowmove", QString::number(_window), QString::number(x), QString::number(y)});
+}
+
+void AppProgram::tapRow(int row)
+{
+    tap(200, 84 + 56 * row);
 }
 
 void AppProgram::waitFor(const char* what, QRgb colour, const QRect& area, int pixels)

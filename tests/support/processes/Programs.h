@@ -11,6 +11,8 @@ namespace fq::test {
 /// One of the built programs, running until this ends.
 class Program : public QProcess {
 public:
+    /// The environment is this process's, with each "NAME=value" of `environment` added and each bare "NAME"
+    /// taken out.
     Program(const QString& name, const QStringList& arguments, const QStringList& environment = {});
     ~Program() override;
 
@@ -32,8 +34,8 @@ class AppProgram : public Program {
 public:
     enum Tab { Athletes, Data, Profile, Map, Extras };
 
-    /// With the race data server at that address.
-    AppProgram(const QString& server, const QString& storage, const QStringList& environment = {});
+    AppProgram(const ServerProgram& server, const QString& storage, const QStringList& environment = {});
+    AppProgram(const QString& serverUrl, const QString& storage, const QStringList& environment = {});
 
     /// From the splash screen, by typing a word of the race's name, to its list of athletes.
     void openRace(const QString& word);
@@ -42,6 +44,8 @@ public:
     void openTab(Tab tab);
     /// Places the window's top left corner at that point of the screen.
     void moveTo(int x, int y);
+    /// Taps a row of a list that has no search box, counting from 0.
+    void tapRow(int row);
 
     /// Waits until at least that many pixels of the area have the colour.
     void waitFor(const char* what, QRgb colour, const QRect& area, int pixels);

@@ -33,10 +33,10 @@ void ServedWorld::settle()
                server.stalledCount());
 }
 
-Fetch ServedWorld::Watcher::get(const QString& url, double timeout, FetchCallback callback)
+Fetch ServedWorld::Watcher::get(const QString& url, FetchLimits limits, FetchCallback callback)
 {
     const quint64 id = _made++;
-    Fetch fetch = _network.get(url, timeout, [this, id, callback = std::move(callback)](const auto& answer) {
+    Fetch fetch = _network.get(url, limits, [this, id, callback = std::move(callback)](const auto& answer) {
         _open.erase(id);
         callback(answer);
     });

@@ -27,7 +27,7 @@ private:
     public:
         explicit Watcher(HttpClient& network) : _network(network) {}
 
-        Fetch get(const QString& url, double timeout, FetchCallback callback) override;
+        Fetch get(const QString& url, FetchLimits limits, FetchCallback callback) override;
         int openRequests() const override { return _network.openRequests(); }
         QStringList openPaths();
 

@@ -3,7 +3,10 @@
 #include "support/Disk.h"
 #include "support/Fixture.h"
 #include "support/screen/WebPages.h"
+#include "views/base/TitleCloseWebView.h"
 #include "views/base/WebViewScreen.h"
+
+#include <unistd.h>
 
 namespace fq::test {
 namespace {
@@ -11,6 +14,34 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+/// Catches what the app logs about pages while it lives; everything else goes on as before.
+class PageLog {
+public:
+    PageLog()
+    {
+        lines.clear();
+        QLoggingCategory::setFilterRules("fernaquil.pages.warning=true");
+        passOn = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                if (context.category == QLatin1String("fernaquil.pages"))
+                    lines << text;
+                else
+                    passOn(type, context, text);
+            });
+    }
+    ~PageLog()
+    {
+        qInstallMessageHandler(passOn);
+        QLoggingCategory::setFilterRules("fernaquil.*=false");
+    }
+    Q_DISABLE_COPY_MOVE(PageLog)
+
+    static inline QStringList lines;
+
+private:
+    static inline QtMessageHandler passOn = nullptr;
+};
 
 class WebViewTest : public Fixture<ScreenWorld> {
 protected:
@@ -25,32 +56,113 @@ protected:
     QString guide() const { return server.url() + "/pages/guide.html"; }
 };
 
-TEST_F(WebViewTest, MapsTheAppsOwnSchemesToStorageAndRefusesPathsThatLeaveTheirFolder)
+TEST_F(WebViewTest, ShowsTheAppsOwnPagesFromStorageAndNoOtherLocalFile)
 {
     const Folders own(scratch.filePath("install"), scratch.filePath("phone/storage"));
-    for (const char* file :
-         {"new/page.html", "new/style.css", "new/other.html", "kept.html", "../secret.html"})
+    for (const char* file : {"extras/new/page.html", "extras/new/other.html", "extras/kept.html",
+                             "settings.ini", "../secret.html"})
         Files::write(own.install() + '/' + file, "installed");
-    Files::write(own.storage() + "/kept.html", "stored");
+    for (const char* file : {"extras/kept.html", "xml/tour.xhtml"})
+        Files::write(own.storage() + '/' + file, "stored");
     const QString stored = "file://" + own.storage();
 
     const std::vector<std::pair<QString, QString>> cases{
-        {"app:/new/page.html#top", stored + "/new/page.html#top"},
-        {"app:/kept.html", stored + "/kept.html"},
-        {"app:/missing.html", stored + "/missing.html"},
-        {"app-storage:/new/other.html?a=b/c", stored + "/new/other.html?a=b/c"},
+        {"app:/extras/new/page.html#top", stored + "/extras/new/page.html#top"},
+        {"app:/extras/kept.html", stored + "/extras/kept.html"},
+        {"app:/extras/missing.html", stored + "/extras/missing.html"},
+        {"app-storage:/extras/new/other.html?a=b/c", stored + "/extras/new/other.html?a=b/c"},
         {"http://races.test/../page", "http://races.test/../page"},
-        {"app:/../secret.html", ""},
-        {"app:/new/%2e%2e/%2E%2E/secret.html", ""},
-        {"app-storage:/../../secret.html", ""}};
+        {"HTTPS://races.test/page", "HTTPS://races.test/page"},
+        // A stored copy of what the server sent, another of the app's files, and every other scheme.
+        {"app-storage:/xml/tour.xhtml", ""},
+        {"app-storage:/extras/%2e%2e/xml/tour.xhtml", ""},
+        {"app:/settings.ini", ""},
+        {"app:/extras/../../secret.html", ""},
+        {"app:/extras/new/%2e%2e/%2E%2E/%2e%2e/secret.html", ""},
+        {"file://" + own.storage() + "/extras/kept.html", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"data:text/html,<title>Planted</title>", ""},
+        {"bundle://extras/about.html", ""},
+        {"extras/about.html", ""}};
     base::WebView screen;
     for (const auto& [given, shown] : cases) {
         screen.setUrl(given);
         EXPECT_EQ(screen.url(), shown) << given.toStdString();
     }
     EXPECT_THAT(filesIn(scratch.filePath("phone")),
-                ElementsAre("storage/kept.html=stored", "storage/new/page.html=installed",
-                            "storage/new/style.css=installed"));
+                ElementsAre("storage/extras/kept.html=stored", "storage/extras/new/page.html=installed",
+                            "storage/xml/tour.xhtml=stored"));
+}
+
+TEST_F(WebViewTest, ARefusedAddressFailsToLoadWithALineOnScreenAndInTheLog)
+{
+    // What a race server once had a copy of itself do: read the favourites and send them home.
+    Files::write(folders.storage() + "/PelomaraFavorites.json", "{\"VAN HALDALE Jean-Luc\": \"true\"}");
+    Files::write(folders.storage() + "/xml/tour.xhtml",
+                 "<html xmlns='http://www.w3.org/1999/xhtml'><title>Ran</title><script>fetch('"
+                     + server.url().toUtf8() + "/stolen')</script></html>");
+    const PageLog log;
+    for (const QString& url : QStringList{"app-storage:/xml/tour.xhtml?key=secret",
+                                          "file://" + folders.storage() + "/PelomaraFavorites.json"}) {
+        base::WebView& screen = push(url, "Planted");
+        EventLog events;
+        events.watch(*screen.webView(), Component::Error);
+        EXPECT_TRUE(waitUntil([&] { return !events.take().empty(); }));
+        EXPECT_TRUE(shows("This page cannot be shown."));
+        EXPECT_FALSE(shows("nativeView"));
+        navigator().popView();
+    }
+    EXPECT_THAT(log.lines,
+                ElementsAre("Refused to show app-storage:/xml/tour.xhtml",
+                            "Refused to show file://" + folders.storage() + "/PelomaraFavorites.json"));
+
+    // The titled page of a welcome address or an advert takes the same way; a good address shows again.
+    TitleCloseWebView page;
+    page.setUrl("file:///etc/passwd");
+    page.fill(*window().contentItem());
+    page.complete();
+    EXPECT_TRUE(waitUntil([&] { return shows("This page cannot be shown."); }));
+    page.webView().setUrl(guide());
+    EXPECT_TRUE(loadsPage(*this, "Spectator Guide"));
+    EXPECT_FALSE(shows("This page cannot be shown."));
+    EXPECT_EQ(server.requestCount("/stolen"), 0);
+}
+
+TEST_F(WebViewTest, ALocalPageReadsNoOtherLocalFileAndNoRemoteAnswer)
+{
+    Files::write(scratch.filePath("secret.txt"), "hunter2");
+    Files::write(folders.storage() + "/extras/probe.html", R"(<title>Waiting</title><script>
+        const request = new XMLHttpRequest();
+        let file = 'blocked';
+        try {
+            request.open('GET', ')" + QUrl::fromLocalFile(scratch.filePath("secret.txt")).toString().toUtf8()
+                                                               + R"(', false);
+            request.send();
+            file = request.responseText;
+        } catch (error) {}
+        fetch(')" + server.url().toUtf8() + R"(/pages/guide.html').then(answer => answer.text())
+            .then(text => text.slice(0, 7), () => 'blocked')
+            .then(remote => document.title = file + ' ' + remote);
+    </script>)");
+    push("app-storage:/extras/probe.html", "Probe");
+    EXPECT_TRUE(loadsPage(*this, "blocked blocked"))
+        << find("nativeView")->property("title").toString().toStdString();
+}
+
+TEST_F(WebViewTest, StartedByRootWithoutTheSandboxSwitchItOpensNoBrowser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root is kept from the browser.";
+    const QByteArray leave = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    push(guide(), "Guide");
+    const bool said =
+        waitUntil([&] { return shows("Web pages cannot be shown while Fernaquil runs as root."); });
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", leave);
+    EXPECT_TRUE(said);
+    EXPECT_FALSE(shows("nativeView"));
+    EXPECT_EQ(server.requestCount("/pages/guide.html"), 0);
 }
 
 TEST_F(WebViewTest, GivesItsBrowserViewBackWhenLeftAndLoadsThePageAgainOnReturn)

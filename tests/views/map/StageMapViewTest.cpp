@@ -289,6 +289,20 @@ TEST_F(StageMapViewTest, SwitchesTheMapTypeWithItsAttribution)
     EXPECT_EQ(map().zoom(), zoom);
 }
 
+TEST_F(StageMapViewTest, SaysSoWhereTheAttributionIsWhileTilesCannotBeHad)
+{
+    settings.streetTiles = {server.url() + "/tiles/street/{z}/{x}/{y}.png", "© Streets", 18};
+    server.fail("/tiles/*", 503);
+    openWithCyclist();
+    const QString failing = OpenStreetMap::NoTiles + "\n© Streets";
+    EXPECT_TRUE(waitUntil([&] { return texts().contains(failing); }));
+
+    server.restore("/tiles/*");
+    advance(TileLoader::FirstRetryDelay);
+    EXPECT_TRUE(waitUntil([&] { return texts().contains("© Streets"); }));
+    EXPECT_FALSE(texts().contains(failing));
+}
+
 TEST_F(StageMapViewTest, OnlyTheVeryFirstFixCentresTheMap)
 {
     openWithCyclist();
