@@ -11,6 +11,12 @@ struct UnattendedFetches : Singleton<UnattendedFetches> {
 
 } // namespace
 
+FetchLimits HttpClient::withDefaults(FetchLimits limits)
+{
+    return {.timeout = limits.timeout > 0 ? limits.timeout : DefaultTimeout,
+            .maxBytes = limits.maxBytes > 0 ? limits.maxBytes : DefaultMaxBytes};
+}
+
 void HttpClient::send(const QString& url)
 {
     auto& open = UnattendedFetches::instance().open;

@@ -56,6 +56,10 @@ public:
 
     /// Fire and forget: the answer and any fault are ignored.
     void send(const QString& url);
+
+protected:
+    /// The limits, with the defaults in place of those that are not above 0.
+    static FetchLimits withDefaults(FetchLimits limits);
 };
 
 } // namespace fq

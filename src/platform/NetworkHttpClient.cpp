@@ -85,9 +85,7 @@ NetworkHttpClient::NetworkHttpClient(qint64 budget) : _budget(std::make_shared<B
 
 Fetch NetworkHttpClient::get(const QString& url, FetchLimits limits, FetchCallback callback)
 {
-    limits.timeout = limits.timeout > 0 ? limits.timeout : DefaultTimeout;
-    limits.maxBytes = limits.maxBytes > 0 ? limits.maxBytes : DefaultMaxBytes;
-    return std::make_shared<Transfer>(freeLane(), url, limits, _budget, std::move(callback));
+    return std::make_shared<Transfer>(freeLane(), url, withDefaults(limits), _budget, std::move(callback));
 }
 
 qint64 NetworkHttpClient::bytesInFlight() const

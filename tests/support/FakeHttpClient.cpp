@@ -35,9 +35,10 @@ Fetch FakeHttpClient::get(const QString& url, FetchLimits limits, FetchCallback 
     requests.append(url);
     const auto pending = std::make_shared<Pending>();
     pending->url = withoutQuery(url);
-    pending->maxBytes = limits.maxBytes > 0 ? limits.maxBytes : DefaultMaxBytes;
+    limits = withDefaults(limits);
+    pending->maxBytes = limits.maxBytes;
     pending->callback = std::move(callback);
-    pending->deadline.startOnce((limits.timeout > 0 ? limits.timeout : DefaultTimeout) * 1000,
+    pending->deadline.startOnce(limits.timeout * 1000,
                                 [request = pending.get()] { request->end(std::nullopt); });
     std::erase_if(_pending, [](const auto& weak) { return weak.expired(); });
     _pending.push_back(pending);
