@@ -1,11 +1,11 @@
 #include "platform/NetworkHttpClient.h"
 
 #include "platform/Files.h"
+#include "support/CategoryLog.h"
 #include "support/Fixture.h"
 #include "support/served/ServedWorld.h"
 
 #include <QFile>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslServer>
@@ -30,37 +30,6 @@ void answerWith(QTcpServer& server, const QByteArray& head, const QByteArray& bo
         });
     });
 }
-
-/// Keeps the network's warnings that are logged while it lives, which tests otherwise silence.
-class Warnings {
-public:
-    Warnings() : _previous(qInstallMessageHandler(keep))
-    {
-        _current = this;
-        QLoggingCategory::setFilterRules("fernaquil.network.warning=true");
-    }
-    ~Warnings()
-    {
-        QLoggingCategory::setFilterRules("fernaquil.*=false");
-        qInstallMessageHandler(_previous);
-        _current = nullptr;
-    }
-    Q_DISABLE_COPY_MOVE(Warnings)
-
-    int count(const QString& part) const { return static_cast<int>(_kept.filter(part).size()); }
-    QStringList all() const { return _kept; }
-
-private:
-    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtWarningMsg)
-            _current->_kept.append(message);
-    }
-
-    static inline Warnings* _current = nullptr;
-    QtMessageHandler _previous;
-    QStringList _kept;
-};
 
 /// The most that the kernel may buffer of one connection on loopback, at both of its ends.
 qint64 socketBuffers()
@@ -226,7 +195,7 @@ TEST_F(NetworkHttpClientTest, AnswersThatTogetherGoOverTheBudgetFailWhileTheRest
 {
     constexpr qint64 Budget = 3 * AnswerSize::MiB;
     NetworkHttpClient client(Budget);
-    const Warnings warnings;
+    const CategoryLog warnings("fernaquil.network");
     server.flood("/endless");
     std::vector<Answer> answers;
     std::vector<Fetch> floods;
@@ -236,7 +205,7 @@ TEST_F(NetworkHttpClientTest, AnswersThatTogetherGoOverTheBudgetFailWhileTheRest
 
     EXPECT_TRUE(waitUntil([&] { return answers.size() == 3; }));
     // Together they reach the budget before each reaches its own limit.
-    EXPECT_GE(warnings.count("over the budget"), 1) << warnings.all().join("\n").toStdString();
+    EXPECT_GE(warnings.count("over the budget"), 1) << warnings.lines().join("\n").toStdString();
     EXPECT_EQ(client.bytesInFlight(), 0);
     server.restore("/endless");
     EXPECT_EQ(get(client, server.url() + "/a"), "<a/>");

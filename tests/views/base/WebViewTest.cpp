@@ -1,5 +1,6 @@
 #include "model/Config.h"
 #include "platform/Files.h"
+#include "support/CategoryLog.h"
 #include "support/Disk.h"
 #include "support/Fixture.h"
 #include "support/screen/WebPages.h"
@@ -14,34 +15,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-/// Catches what the app logs about pages while it lives; everything else goes on as before.
-class PageLog {
-public:
-    PageLog()
-    {
-        lines.clear();
-        QLoggingCategory::setFilterRules("fernaquil.pages.warning=true");
-        passOn = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-                if (context.category == QLatin1String("fernaquil.pages"))
-                    lines << text;
-                else
-                    passOn(type, context, text);
-            });
-    }
-    ~PageLog()
-    {
-        qInstallMessageHandler(passOn);
-        QLoggingCategory::setFilterRules("fernaquil.*=false");
-    }
-    Q_DISABLE_COPY_MOVE(PageLog)
-
-    static inline QStringList lines;
-
-private:
-    static inline QtMessageHandler passOn = nullptr;
-};
 
 class WebViewTest : public Fixture<ScreenWorld> {
 protected:
@@ -102,7 +75,7 @@ TEST_F(WebViewTest, ARefusedAddressFailsToLoadWithALineOnScreenAndInTheLog)
     Files::write(folders.storage() + "/xml/tour.xhtml",
                  "<html xmlns='http://www.w3.org/1999/xhtml'><title>Ran</title><script>fetch('"
                      + server.url().toUtf8() + "/stolen')</script></html>");
-    const PageLog log;
+    const CategoryLog log("fernaquil.pages");
     for (const QString& url : QStringList{"app-storage:/xml/tour.xhtml?key=secret",
                                           "file://" + folders.storage() + "/PelomaraFavorites.json"}) {
         base::WebView& screen = push(url, "Planted");
@@ -113,7 +86,7 @@ TEST_F(WebViewTest, ARefusedAddressFailsToLoadWithALineOnScreenAndInTheLog)
         EXPECT_FALSE(shows("nativeView"));
         navigator().popView();
     }
-    EXPECT_THAT(log.lines,
+    EXPECT_THAT(log.lines(),
                 ElementsAre("Refused to show app-storage:/xml/tour.xhtml",
                             "Refused to show file://" + folders.storage() + "/PelomaraFavorites.json"));
 
