@@ -35,9 +35,9 @@ std::optional<QString> inside(const QString& folder, const QString& relative)
 /// Besides the named ones, what the first run copies from the install folder, but for the copies' "xml".
 const QStringList& ownEntries()
 {
-    static const QStringList entries{
-        Folders::StoresFolder, Folders::TilesFolder,      "extras",
-        "extra_tabs.xml",      Folders::UserDefaultsFile, Folders::versionMarker()};
+    static const QStringList entries{Folders::StoresFolder,     Folders::TilesFolder,
+                                     Folders::ExtrasFolder,     Folders::ExtraTabsFile,
+                                     Folders::UserDefaultsFile, Folders::versionMarker()};
     return entries;
 }
 

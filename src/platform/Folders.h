@@ -20,6 +20,9 @@ public:
     static inline const QString StoresFolder = QStringLiteral("stores");
     static inline const QString TilesFolder = QStringLiteral("tiles");
     static inline const QString UserDefaultsFile = QStringLiteral("userDefaults.xml");
+    /// The app's own pages, in either folder.
+    static inline const QString ExtrasFolder = QStringLiteral("extras");
+    static inline const QString ExtraTabsFile = QStringLiteral("extra_tabs.xml");
     /// Says that this version's first run has copied the install folder's files.
     static QString versionMarker();
 

@@ -1,6 +1,7 @@
 #include "views/ExtrasView.h"
 
 #include "model/Sovrell.h"
+#include "platform/Folders.h"
 #include "utilities/general/NetUtils.h"
 #include "views/MailViews.h"
 #include "views/TwitterView.h"
@@ -48,7 +49,8 @@ void ExtrasView::creationCompleteHandler()
     _localTabsDictionary = std::make_shared<KeyValueDictionary>();
     _moreTabsLoader = std::make_unique<KeyValueLoader>();
     subscriptions() << _moreTabsLoader->addEventListener(KeyValueLoader::Loaded, [this] { tabsLoaded(); });
-    _moreTabsLoader->loadDictionaryFromURL(_localTabsDictionary, NetUtils::NSURL_BUNDLE + "extra_tabs.xml");
+    _moreTabsLoader->loadDictionaryFromURL(_localTabsDictionary,
+                                           NetUtils::NSURL_BUNDLE + Folders::ExtraTabsFile);
 }
 
 void ExtrasView::tabsLoaded()

@@ -1,5 +1,6 @@
 #include "views/FernaquilApplication.h"
 
+#include "platform/Folders.h"
 #include "utilities/general/FileUtils.h"
 
 fq::StartUpSettings fernaquil::startUpSettings(double runtimeDPI)
@@ -14,7 +15,7 @@ fq::StartUpSettings fernaquil::startUpSettings(double runtimeDPI)
 bool fernaquil::dumpFiles()
 {
     bool copied = true;
-    for (const char* path : {"xml", "extra_tabs.xml", "extras"})
+    for (const QString& path : {QStringLiteral("xml"), fq::Folders::ExtraTabsFile, fq::Folders::ExtrasFolder})
         copied = fq::FileUtils::copyFileFromAppToStorage(path) && copied;
     return copied;
 }

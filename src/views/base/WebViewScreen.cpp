@@ -19,10 +19,6 @@ void copyIfMissing(const QString& storedPage)
             QDir(Folders::instance().storage()).relativeFilePath(storedPage));
 }
 
-/// The folder of the app's own pages, in either folder. No other local file is ever a page: under "xml/" the
-/// storage holds what the server sent.
-const QString PagesFolder = QStringLiteral("extras/");
-
 /// What the browser may be given for an address from the server: an "http:" or "https:" one as it stands, or
 /// one of the app's own pages by the app's schemes, which browsers do not know and which on a phone could not
 /// read the install folder anyway. None for anything else.
@@ -35,7 +31,8 @@ std::optional<QString> urlForBrowser(const QString& url)
         return std::nullopt;
     const Folders& folders = Folders::instance();
     const auto file = folders.pathForUrl(Folders::StorageScheme + url.section(u'/', 1));
-    if (!file || !file->startsWith(folders.storage() + u'/' + PagesFolder))
+    // No other local file is ever a page: under "xml/" the storage holds what the server sent.
+    if (!file || !file->startsWith(folders.storage() + u'/' + Folders::ExtrasFolder + u'/'))
         return std::nullopt;
     if (installed)
         copyIfMissing(*file);
