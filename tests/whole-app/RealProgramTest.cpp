@@ -51,7 +51,7 @@ TEST_F(RealProgramTest, StartedByRootWithoutTheSandboxSwitchItSaysWhyItShowsNoPa
     if (geteuid() != 0)
         GTEST_SKIP() << "Only root is kept from the browser.";
     const ServerProgram server({.athletes = 12, .routePoints = 600});
-    AppProgram app(server, folders.storage(), {"QTWEBENGINE_DISABLE_SANDBOX"});
+    AppProgram app(server.url, folders.storage(), {"QTWEBENGINE_DISABLE_SANDBOX"});
     app.openRace("heron");
     app.openTab(AppProgram::Extras);
     app.tapRow(0);

@@ -65,9 +65,10 @@ void TourLoader::loadRoute(const StagePtr& stage)
             RaceDocuments::readRoutes(*course, data.as<Stagey>()->course);
     };
     // The race is still usable without this route, so a failure is not the race's.
-    LoadOptions options{.data = stage, .successSelector = read, .errorSelector = [](const Token&) {}};
-    options.maxBytes = AnswerSize::Race;
-    loadString(stringFromTemplateAndStage(stageTemplate, stage), std::move(options));
+    loadString(stringFromTemplateAndStage(stageTemplate, stage), {.data = stage,
+                                                                  .successSelector = read,
+                                                                  .errorSelector = [](const Token&) {},
+                                                                  .maxBytes = AnswerSize::Race});
 }
 
 } // namespace fq

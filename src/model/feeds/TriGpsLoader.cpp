@@ -82,10 +82,11 @@ void TriGpsLoader::loadAthletes()
     if (athletesTemplate.isEmpty() || !tour())
         return;
     const auto read = [this](const XmlElement& xml, const Token&) { athletesSuccessCallbackWithData(xml); };
-    LoadOptions options{.retry = RetryForever, .delay = athletesDelay, .maxDelay = athletesDelay};
-    options.successSelector = read;
-    options.maxBytes = AnswerSize::Athletes;
-    loadString(stringFromTemplateAndTour(athletesTemplate, tour()), std::move(options));
+    loadString(stringFromTemplateAndTour(athletesTemplate, tour()), {.retry = RetryForever,
+                                                                     .delay = athletesDelay,
+                                                                     .maxDelay = athletesDelay,
+                                                                     .successSelector = read,
+                                                                     .maxBytes = AnswerSize::Athletes});
 }
 
 void TriGpsLoader::loadGpsForImei(const QString& imei)

@@ -101,10 +101,6 @@ ServerProgram::ServerProgram(demo::RaceOptions race)
     url = readLine().trimmed().split(' ').last();
 }
 
-AppProgram::AppProgram(const ServerProgram& server, const QString& storage, const QStringList& environment)
-    : AppProgram(server.url, storage, environment)
-{}
-
 AppProgram::AppProgram(const QString& serverUrl, const QString& storage, const QStringList& environment)
     : Program("fernaquil",
               {"--server", serverUrl, "--storage", storage, "--street-tiles",

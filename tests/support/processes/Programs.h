@@ -34,7 +34,6 @@ class AppProgram : public Program {
 public:
     enum Tab { Athletes, Data, Profile, Map, Extras };
 
-    AppProgram(const ServerProgram& server, const QString& storage, const QStringList& environment = {});
     AppProgram(const QString& serverUrl, const QString& storage, const QStringList& environment = {});
 
     /// From the splash screen, by typing a word of the race's name, to its list of athletes.
