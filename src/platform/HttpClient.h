@@ -17,6 +17,24 @@ using Fetch = std::shared_ptr<void>;
 /// Gets the bytes of an answer, or none after a fault.
 using FetchCallback = std::function<void(const std::optional<QByteArray>&)>;
 
+/// What a server said of the version of a document that it sent. Sent back with the next request for the
+/// same address, it lets the server answer that nothing has changed, without sending the document again.
+struct Validators {
+    QByteArray entityTag{};    ///< ETag, as the server wrote it.
+    QByteArray lastModified{}; ///< Last-Modified, as the server wrote it.
+
+    bool isEmpty() const { return entityTag.isEmpty() && lastModified.isEmpty(); }
+    bool operator==(const Validators&) const = default;
+};
+
+/// A whole answer, or word that the document has not changed since the validators that were sent.
+struct Answer {
+    QByteArray body{};
+    Validators validators{}; ///< The answer's own; empty when the server sent none.
+    bool unchanged = false;  ///< Then the body is empty, and what came with those validators still holds.
+};
+using AnswerCallback = std::function<void(const std::optional<Answer>&)>;
+
 /// The most that an answer of each kind may hold, in bytes: each far above what a race sends, so that no
 /// server can make the app hold more than it needs. An answer that grows beyond its limit is a fault.
 namespace AnswerSize {
@@ -38,6 +56,8 @@ inline constexpr qint64 Race = 32 * MiB;
 struct FetchLimits {
     double timeout = 0; ///< Seconds, counted from the call.
     qint64 maxBytes = 0;
+    /// The body is not wanted: the fetch ends once the final answer's status is in, whatever its size.
+    bool headOnly = false;
 };
 
 /// HTTP GET. Tests that need no real server put a fake in its place.
@@ -48,8 +68,12 @@ public:
 
     virtual ~HttpClient() = default;
 
-    /// Calls back exactly once, in a later turn of the event loop.
-    [[nodiscard]] virtual Fetch get(const QString& url, FetchLimits limits, FetchCallback callback) = 0;
+    /// Calls back exactly once, in a later turn of the event loop. With validators, the server may answer
+    /// that nothing has changed; without, it cannot.
+    [[nodiscard]] virtual Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
+                                             AnswerCallback callback) = 0;
+    /// The same, for whoever keeps no validators: it gets only the body.
+    [[nodiscard]] Fetch get(const QString& url, FetchLimits limits, FetchCallback callback);
 
     /// Fetches that have neither ended nor been cancelled.
     virtual int openRequests() const = 0;

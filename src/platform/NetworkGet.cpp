@@ -15,14 +15,25 @@ constexpr qint64 ReadBufferSize = 64LL * 1024;
 /// Read at a time, so that a small compressed answer cannot unpack without bound.
 constexpr qint64 PieceSize = 256LL * 1024;
 
-/// With the app's User-Agent and redirect rules.
-QNetworkRequest makeRequest(const QUrl& url)
+/// With the app's User-Agent, redirect rules and validators.
+QNetworkRequest makeRequest(const QUrl& url, const Validators& known)
 {
     QNetworkRequest request(url);
+    if (!known.entityTag.isEmpty())
+        request.setRawHeader("If-None-Match", known.entityTag);
+    if (!known.lastModified.isEmpty())
+        request.setRawHeader("If-Modified-Since", known.lastModified);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString("Fernaquil/" + Settings::version()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     return request;
+}
+
+/// Whether an answer of that status sends the request elsewhere. Not Modified is the answer itself.
+bool isRedirect(int status)
+{
+    constexpr int NotModified = 304;
+    return status >= 300 && status < 400 && status != NotModified;
 }
 
 } // namespace
@@ -36,13 +47,12 @@ bool ByteBudget::take(qint64 bytes)
 }
 
 NetworkGet::NetworkGet(QNetworkAccessManager& manager, const QUrl& url, qint64 maxBytes, double timeLimit,
-                       Callback callback, std::shared_ptr<ByteBudget> budget)
-    : _reply(manager.get(makeRequest(url))), _maxBytes(maxBytes), _callback(std::move(callback)),
-      _budget(std::move(budget))
+                       Callback callback, std::shared_ptr<ByteBudget> budget, const GetAsking& asking)
+    : _reply(manager.get(makeRequest(url, asking.known))), _maxBytes(maxBytes), _headOnly(asking.headOnly),
+      _callback(std::move(callback)), _budget(std::move(budget))
 {
     _reply->setReadBufferSize(ReadBufferSize);
-    connect(_reply.get(), &QNetworkReply::metaDataChanged, this, &NetworkGet::checkAnnouncedLength,
-            Qt::QueuedConnection);
+    connect(_reply.get(), &QNetworkReply::metaDataChanged, this, &NetworkGet::headIn, Qt::QueuedConnection);
     // Queued, because aborting a reply from inside one of its own signals is not safe.
     connect(_reply.get(), &QNetworkReply::readyRead, this, &NetworkGet::receive, Qt::QueuedConnection);
     connect(_reply.get(), &QNetworkReply::finished, this, &NetworkGet::finish, Qt::QueuedConnection);
@@ -60,7 +70,7 @@ bool NetworkGet::receive()
     // A signal that was queued before the end may still come.
     if (!_reply)
         return false;
-    while (_reply->isOpen() && _reply->bytesAvailable() > 0) {
+    while (!_headOnly && _reply->isOpen() && _reply->bytesAvailable() > 0) {
         const QByteArray piece = _reply->read(PieceSize);
         if (piece.isEmpty())
             break;
@@ -77,11 +87,16 @@ bool NetworkGet::receive()
     return true;
 }
 
-/// An answer that says beforehand that it is too large ends before any of it is read.
-void NetworkGet::checkAnnouncedLength()
+/// An answer that says beforehand that it is too large ends before any of it is read, and one whose body is
+/// not wanted ends here. A redirect's own body is never read, so only the final answer counts.
+void NetworkGet::headIn()
 {
-    if (_reply && _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > _maxBytes
-        && _reply->rawHeader("Content-Encoding").isEmpty())
+    if (!_reply || isRedirect(_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
+        return;
+    if (_headOnly)
+        finish();
+    else if (_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > _maxBytes
+             && _reply->rawHeader("Content-Encoding").isEmpty())
         end({.fault = "answer too large"});
 }
 
@@ -94,7 +109,10 @@ void NetworkGet::finish()
         end({.fault = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error),
              .status = status});
     else
-        end({.body = _body, .status = status});
+        end({.body = _body,
+             .status = status,
+             .validators = {.entityTag = _reply->rawHeader("ETag"),
+                            .lastModified = _reply->rawHeader("Last-Modified")}});
 }
 
 void NetworkGet::end(const Outcome& outcome)

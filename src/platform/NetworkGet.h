@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HttpClient.h"
 #include "platform/Timer.h"
 
 #include <QByteArray>
@@ -30,6 +31,12 @@ private:
     qint64 _used = 0;
 };
 
+/// What a GET asks beyond its address.
+struct GetAsking {
+    Validators known{};    ///< Sent, so that the server may answer 304 Not Modified.
+    bool headOnly = false; ///< Ends, without its body, once the final answer's status is in.
+};
+
 /// One GET on a network access manager, bounded in size and time. Destroying it hangs up at once.
 ///
 /// What Qt may buffer below it is bounded too, so that an answer which comes faster than it is read waits in
@@ -46,23 +53,26 @@ public:
         /// text, which would quote the URL and with it any key.
         QByteArray fault{};
         int status = 0; ///< The HTTP status; 0 unless the answer came to its end.
+        Validators validators{};
     };
+
     using Callback = std::function<void(const Outcome&)>;
 
     /// The limits are in bytes and milliseconds.
     NetworkGet(QNetworkAccessManager& manager, const QUrl& url, qint64 maxBytes, double timeLimit,
-               Callback callback, std::shared_ptr<ByteBudget> budget = nullptr);
+               Callback callback, std::shared_ptr<ByteBudget> budget = nullptr, const GetAsking& asking = {});
     ~NetworkGet() override;
 
 private:
     bool receive();
-    void checkAnnouncedLength();
+    void headIn();
     void finish();
     void end(const Outcome& outcome);
     void hangUp();
 
     std::unique_ptr<QNetworkReply> _reply; ///< None once the GET is over.
     qint64 _maxBytes;
+    bool _headOnly;
     Callback _callback;
     QByteArray _body;
     std::shared_ptr<ByteBudget> _budget; ///< None, or holds the size of `_body` among others.

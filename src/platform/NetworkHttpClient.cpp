@@ -24,9 +24,9 @@ struct NetworkHttpClient::Lane {
 /// One GET, from the call until its callback or its cancelling.
 class NetworkHttpClient::Transfer : public QObject {
 public:
-    Transfer(std::shared_ptr<Lane> lane, const QString& url, FetchLimits limits,
-             std::shared_ptr<ByteBudget> budget, FetchCallback callback)
-        : _lane(std::move(lane)), _url(url), _callback(std::move(callback))
+    Transfer(std::shared_ptr<Lane> lane, const QString& url, FetchLimits limits, const Validators& known,
+             std::shared_ptr<ByteBudget> budget, AnswerCallback callback)
+        : _lane(std::move(lane)), _url(url), _known(known), _callback(std::move(callback))
     {
         ++_lane->busy;
         const QUrl target(url);
@@ -37,7 +37,8 @@ public:
         }
         _get.emplace(
             _lane->manager, target, limits.maxBytes, limits.timeout * 1000,
-            [this](const NetworkGet::Outcome& outcome) { finish(outcome); }, std::move(budget));
+            [this](const NetworkGet::Outcome& outcome) { finish(outcome); }, std::move(budget),
+            GetAsking{.known = known, .headOnly = limits.headOnly});
     }
 
     ~Transfer() override { close(); }
@@ -45,12 +46,16 @@ public:
 private:
     void finish(const NetworkGet::Outcome& outcome)
     {
-        if (outcome.status >= 300)
+        constexpr int NotModified = 304;
+        if (outcome.status == NotModified && !_known.isEmpty() && outcome.body)
+            close()(Answer{.validators = outcome.validators.isEmpty() ? _known : outcome.validators,
+                           .unchanged = true});
+        else if (outcome.status >= 300)
             fail("status " + QByteArray::number(outcome.status));
         else if (!outcome.body)
             fail(outcome.fault);
         else
-            close()(outcome.body);
+            close()(Answer{.body = *outcome.body, .validators = outcome.validators});
     }
 
     void fail(const QByteArray& reason)
@@ -67,7 +72,7 @@ private:
     }
 
     /// Lets go of the connection and hands the callback out, as calling it may destroy the transfer.
-    FetchCallback close()
+    AnswerCallback close()
     {
         if (_callback)
             --_lane->busy;
@@ -76,16 +81,19 @@ private:
 
     std::shared_ptr<Lane> _lane;
     QString _url;
-    FetchCallback _callback; ///< Empty once the transfer is over.
+    Validators _known;
+    AnswerCallback _callback; ///< Empty once the transfer is over.
     /// None for an address that is not HTTP. After the lane, as it uses the lane's manager.
     std::optional<NetworkGet> _get;
 };
 
 NetworkHttpClient::NetworkHttpClient(qint64 budget) : _budget(std::make_shared<ByteBudget>(budget)) {}
 
-Fetch NetworkHttpClient::get(const QString& url, FetchLimits limits, FetchCallback callback)
+Fetch NetworkHttpClient::getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
+                                      AnswerCallback callback)
 {
-    return std::make_shared<Transfer>(freeLane(), url, withDefaults(limits), _budget, std::move(callback));
+    return std::make_shared<Transfer>(freeLane(), url, withDefaults(limits), known, _budget,
+                                      std::move(callback));
 }
 
 qint64 NetworkHttpClient::bytesInFlight() const

@@ -23,7 +23,8 @@ public:
     /// The budget is in bytes, for all answers on their way together.
     explicit NetworkHttpClient(qint64 budget = BytesInFlight);
 
-    Fetch get(const QString& url, FetchLimits limits, FetchCallback callback) override;
+    Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
+                       AnswerCallback callback) override;
     int openRequests() const override;
     /// What the answers on their way hold between them.
     qint64 bytesInFlight() const;

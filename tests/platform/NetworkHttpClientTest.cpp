@@ -31,6 +31,28 @@ void answerWith(QTcpServer& server, const QByteArray& head, const QByteArray& bo
     });
 }
 
+/// Answers as a server with validators does: 304 to a request that names the current tag, else the body
+/// with its tag and date. Keeps each request's head.
+void answerWithValidators(QTcpServer& server, const QByteArray& tag, const QByteArray& body,
+                          QByteArrayList& heads)
+{
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&server, tag, body, &heads] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, tag, body, &heads] {
+            const QByteArray head = socket->readAll();
+            heads << head;
+            const QByteArray validators =
+                "ETag: " + tag + "\r\nLast-Modified: Tue, 29 Dec 2026 10:00:00 GMT\r\n";
+            if (head.contains("\r\nIf-None-Match: " + tag + "\r\n"))
+                socket->write("HTTP/1.1 304 Not Modified\r\n" + validators + "\r\n");
+            else
+                socket->write("HTTP/1.1 200 OK\r\n" + validators
+                              + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        });
+    });
+}
+
 /// The most that the kernel may buffer of one connection on loopback, at both of its ends.
 qint64 socketBuffers()
 {
@@ -84,6 +106,75 @@ TEST_F(NetworkHttpClientTest, TheBodyOfARedirectIsNoPartOfTheAnswer)
     answerWith(moved, "302 Found\r\nLocation: " + server.url().toUtf8() + "/a", "<html>Moved</html>");
 
     EXPECT_EQ(get(urlOf(moved)), "<a/>");
+}
+
+TEST_F(NetworkHttpClientTest, OnlyTheFinalAnswerMustFitItsLimit)
+{
+    QTcpServer moved;
+    answerWith(moved, "302 Found\r\nLocation: " + server.url().toUtf8() + "/a",
+               "<html>" + QByteArray(100 * AnswerSize::KiB, ' ') + "</html>");
+    EXPECT_EQ(get(urlOf(moved), {.maxBytes = AnswerSize::Fix}), "<a/>");
+
+    // It says so at once, and is not left to wait for a body that may never come.
+    QTcpServer boasting;
+    ASSERT_TRUE(boasting.listen(QHostAddress::LocalHost));
+    QObject::connect(&boasting, &QTcpServer::pendingConnectionAvailable, [&boasting] {
+        boasting.nextPendingConnection()->write("HTTP/1.1 200 OK\r\nContent-Length: 70000\r\n\r\n");
+    });
+    std::optional<Answer> answer;
+    const Fetch fetch = network.get(urlOf(boasting), {.maxBytes = AnswerSize::Fix},
+                                    [&](const Answer& given) { answer = given; });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+}
+
+TEST_F(NetworkHttpClientTest, SendsBackWhatItWasToldOfTheVersionAndHearsThatNothingChanged)
+{
+    QTcpServer validating;
+    QByteArrayList heads;
+    answerWithValidators(validating, R"("v1")", "<a/>", heads);
+    const auto ask = [&](const Validators& known) {
+        std::vector<std::optional<fq::Answer>> answers;
+        const Fetch fetch = network.getIfChanged(urlOf(validating), {}, known,
+                                                 [&](const auto& answer) { answers.push_back(answer); });
+        EXPECT_TRUE(waitUntil([&] { return !answers.empty(); }));
+        return answers.at(0);
+    };
+
+    const auto first = ask({});
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->unchanged);
+    EXPECT_EQ(first->body, "<a/>");
+    EXPECT_EQ(first->validators.entityTag, R"("v1")");
+    EXPECT_EQ(first->validators.lastModified, "Tue, 29 Dec 2026 10:00:00 GMT");
+    EXPECT_FALSE(heads.at(0).contains("If-None-Match"));
+
+    const auto again = ask(first->validators);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->unchanged);
+    EXPECT_EQ(again->body, "");
+    EXPECT_EQ(again->validators, first->validators);
+    EXPECT_TRUE(heads.at(1).contains("\r\nIf-Modified-Since: Tue, 29 Dec 2026 10:00:00 GMT\r\n"));
+
+    // A tag that is not the server's gets the document; a 304 to a request that knew nothing is a fault.
+    const auto stale = ask({.entityTag = R"("v0")"});
+    ASSERT_TRUE(stale);
+    EXPECT_EQ(stale->body, "<a/>");
+    QTcpServer confused;
+    answerWith(confused, "304 Not Modified", "");
+    EXPECT_EQ(get(urlOf(confused)), std::nullopt);
+}
+
+TEST_F(NetworkHttpClientTest, SendReadsNoBodyAndSaysNothingOfItsSize)
+{
+    const CategoryLog warnings("fernaquil.network");
+    server.answer("/impression", QByteArray(AnswerSize::Document, 'x'), "text/html");
+
+    network.send(server.url() + "/impression");
+
+    EXPECT_TRUE(waitUntil([&] { return network.openRequests() == 0; }));
+    EXPECT_EQ(server.requestCount("/impression"), 1);
+    EXPECT_THAT(warnings.lines(), testing::IsEmpty());
 }
 
 TEST_F(NetworkHttpClientTest, FetchesNothingButHttp)

@@ -2,6 +2,7 @@
 
 #include "platform/Timer.h"
 
+#include <QCryptographicHash>
 #include <QObject>
 
 #include <algorithm>
@@ -14,10 +15,15 @@ QString withoutQuery(const QString& url)
     return url.section(u'?', 0, 0);
 }
 
+QByteArray entityTagOf(const QByteArray& body)
+{
+    return '"' + QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex() + '"';
+}
+
 } // namespace
 
 struct FakeHttpClient::Pending : QObject {
-    void end(const std::optional<QByteArray>& answer)
+    void end(const std::optional<Answer>& answer)
     {
         deadline.stop();
         if (const auto call = std::exchange(callback, nullptr))
@@ -25,20 +31,22 @@ struct FakeHttpClient::Pending : QObject {
     }
 
     QString url;
-    qint64 maxBytes = 0;
-    FetchCallback callback;
+    FetchLimits limits;
+    Validators known;
+    AnswerCallback callback;
     Timer deadline;
 };
 
-Fetch FakeHttpClient::get(const QString& url, FetchLimits limits, FetchCallback callback)
+Fetch FakeHttpClient::getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
+                                   AnswerCallback callback)
 {
     requests.append(url);
     const auto pending = std::make_shared<Pending>();
     pending->url = withoutQuery(url);
-    limits = withDefaults(limits);
-    pending->maxBytes = limits.maxBytes;
+    pending->limits = withDefaults(limits);
+    pending->known = known;
     pending->callback = std::move(callback);
-    pending->deadline.startOnce(limits.timeout * 1000,
+    pending->deadline.startOnce(pending->limits.timeout * 1000,
                                 [request = pending.get()] { request->end(std::nullopt); });
     std::erase_if(_pending, [](const auto& weak) { return weak.expired(); });
     _pending.push_back(pending);
@@ -74,12 +82,18 @@ void FakeHttpClient::answerSoon(Pending& pending)
     QMetaObject::invokeMethod(
         &pending,
         [this, &pending] {
-            auto answer = _files.contains(pending.url) ? std::optional(_files.value(pending.url))
-                          : fallback                   ? fallback(pending.url)
-                                                       : std::nullopt;
-            if (answer && answer->size() > pending.maxBytes)
-                answer.reset();
-            pending.end(answer);
+            auto body = _files.contains(pending.url) ? std::optional(_files.value(pending.url))
+                        : fallback                   ? fallback(pending.url)
+                                                     : std::nullopt;
+            if (!body || pending.limits.headOnly)
+                return pending.end(body ? std::optional(Answer{}) : std::nullopt);
+            if (body->size() > pending.limits.maxBytes)
+                return pending.end(std::nullopt);
+            const Validators validators{.entityTag = validates ? entityTagOf(*body) : QByteArray()};
+            const bool unchanged = validates && pending.known.entityTag == validators.entityTag;
+            unchangedAnswers += unchanged ? 1 : 0;
+            pending.end(Answer{
+                .body = unchanged ? QByteArray() : *body, .validators = validators, .unchanged = unchanged});
         },
         Qt::QueuedConnection);
 }

@@ -15,7 +15,8 @@ namespace fq::test {
 class FakeHttpClient final : public HttpClient {
 public:
     /// An answer over the limit is a fault, as on the real network.
-    Fetch get(const QString& url, FetchLimits limits, FetchCallback callback) override;
+    Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
+                       AnswerCallback callback) override;
     int openRequests() const override;
 
     void serve(const QString& url, const QByteArray& body) { _files.insert(url, body); }
@@ -30,6 +31,11 @@ public:
     std::function<std::optional<QByteArray>(const QString& url)> fallback;
     /// Every URL asked for, with its query.
     QStringList requests;
+    /// Answers carry an entity tag made from their body, and a request that sends it back is told that
+    /// nothing has changed.
+    bool validates = false;
+    /// How many answers said that nothing had changed.
+    int unchangedAnswers = 0;
 
 private:
     struct Pending;

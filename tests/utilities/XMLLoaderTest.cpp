@@ -147,6 +147,57 @@ TEST_F(XMLLoaderTest, TheWaitCountsFromTheAnswerOrTheTimeLimitAndHoldsNoDocument
     EXPECT_EQ(nextWait(), 10000);
 }
 
+TEST_F(XMLLoaderTest, AnUnchangedDocumentIsASuccessThatReachesNoHandler)
+{
+    http.validates = true;
+    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10});
+    EXPECT_THAT(heard(), ElementsAre("a", "Loaded"));
+    EXPECT_EQ(nextWait(), 10000);
+    EXPECT_THAT(heard(), ElementsAre("Loaded"));
+    http.serve(A, "<c/>");
+    EXPECT_EQ(nextWait(), 10000);
+    EXPECT_THAT(heard(), ElementsAre("c", "Loaded"));
+
+    // Each poll has a cache-busting value of its own, yet they are one address.
+    EXPECT_EQ(http.unchangedAnswers, 1);
+    EXPECT_NE(http.requests.at(0), http.requests.at(1));
+
+    http.validates = false;
+    advance(20000);
+    EXPECT_THAT(heard(), ElementsAre("c", "Loaded", "c", "Loaded"));
+}
+
+TEST_F(XMLLoaderTest, OnlyAnAnswerThatWasUsedStandsForTheNext)
+{
+    http.validates = true;
+    bool usable = false;
+    const auto read = [&](const XmlElement& xml, const Token& data) {
+        if (!usable)
+            throw UnusableAnswer("not yet");
+        loader->note(xml.name().toString(), data);
+    };
+    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10, .successSelector = read});
+    advance(10000);
+    usable = true;
+    advance(20000);
+
+    EXPECT_THAT(heard(), ElementsAre("a", "Loaded", "Loaded"));
+    EXPECT_EQ(http.unchangedAnswers, 1);
+}
+
+TEST_F(XMLLoaderTest, RequestsThatShareAKnownVersionSendItOnlyToItsOwnAddress)
+{
+    http.validates = true;
+    http.serve(B, "<b/>");
+    const auto known = std::make_shared<KnownVersion>();
+    for (const QString& url : {A, A, B, B, A})
+        loader->loadString(url, {.known = known}), settle();
+    loader->loadString(B, {});
+
+    EXPECT_THAT(heard(),
+                ElementsAre("a", "Loaded", "Loaded", "b", "Loaded", "Loaded", "a", "Loaded", "b", "Loaded"));
+}
+
 TEST_F(XMLLoaderTest, ResolvesTheUrlAfreshForEachAttempt)
 {
     clock.setNow(1355000004321);

@@ -9,17 +9,18 @@
 namespace fq::NetUtils {
 namespace {
 
-Fetch fetch(const QString& url, FetchLimits limits, FetchCallback callback)
+Fetch fetch(const QString& url, FetchLimits limits, const Validators& known, AnswerCallback callback)
 {
     if (url.startsWith(NSURL_HTTP, Qt::CaseInsensitive) || url.startsWith(u"https://", Qt::CaseInsensitive))
-        return HttpClient::instance().get(url, limits, std::move(callback));
+        return HttpClient::instance().getIfChanged(url, limits, known, std::move(callback));
 
     // A call queued on an object is dropped with it, which is all the cancelling a file read needs.
     auto context = std::make_shared<QObject>();
     QMetaObject::invokeMethod(
         context.get(),
         [path = Folders::instance().pathForUrl(url), callback = std::move(callback)] {
-            callback(path ? Files::read(*path) : std::nullopt);
+            const auto body = path ? Files::read(*path) : std::nullopt;
+            callback(body ? std::optional(Answer{.body = *body}) : std::nullopt);
         },
         Qt::QueuedConnection);
     return context;
@@ -44,27 +45,47 @@ QString urlAfterSmartDecoding(const QString& url)
 Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallback,
               std::function<void()> faultCallback, FetchLimits limits)
 {
-    auto parse = [url, result = std::move(resultCallback), fault = faultCallback](const QByteArray& text) {
-        const XmlPtr document = XmlDocument::parse(text);
-        if (document || text.isEmpty()) {
-            if (result)
-                result(document);
+    auto result = [result = std::move(resultCallback)](const XmlAnswer& answer) {
+        if (result)
+            result(answer.document);
+    };
+    return loadXMLIfChanged(url, {}, std::move(result), std::move(faultCallback), limits);
+}
+
+Fetch loadXMLIfChanged(const QString& url, const Validators& known,
+                       std::function<void(const XmlAnswer&)> resultCallback,
+                       std::function<void()> faultCallback, FetchLimits limits)
+{
+    auto parse = [url, result = std::move(resultCallback),
+                  fault = std::move(faultCallback)](const auto& answer) {
+        if (!answer) {
+            if (fault)
+                fault();
             return;
         }
-        qCWarning(logNetwork).noquote() << "Not an XML document:" << loggable(url);
-        if (fault)
-            fault();
+        XmlAnswer read{.validators = answer->validators, .unchanged = answer->unchanged};
+        if (!answer->unchanged && !answer->body.isEmpty()) {
+            read.document = XmlDocument::parse(answer->body);
+            if (!read.document) {
+                qCWarning(logNetwork).noquote() << "Not an XML document:" << loggable(url);
+                if (fault)
+                    fault();
+                return;
+            }
+        }
+        if (result)
+            result(read);
     };
-    return loadText(url, std::move(parse), std::move(faultCallback), limits);
+    return fetch(url, limits, known, std::move(parse));
 }
 
 Fetch loadText(const QString& url, std::function<void(const QByteArray&)> resultCallback,
                std::function<void()> faultCallback, FetchLimits limits)
 {
-    return fetch(url, limits,
+    return fetch(url, limits, {},
                  [result = std::move(resultCallback), fault = std::move(faultCallback)](const auto& answer) {
                      if (answer && result)
-                         result(*answer);
+                         result(answer->body);
                      else if (!answer && fault)
                          fault();
                  });

@@ -22,6 +22,19 @@ QString urlAfterSmartDecoding(const QString& url);
 [[nodiscard]] Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallback,
                             std::function<void()> faultCallback, FetchLimits limits = {});
 
+/// A document fetched with validators: a new one with its own validators, or word that it has not changed.
+struct XmlAnswer {
+    XmlPtr document{}; ///< None for an empty answer, and when unchanged.
+    Validators validators{};
+    bool unchanged = false;
+};
+
+/// As `loadXML`, sending what is known of the version held, so that an unchanged document is neither sent
+/// nor parsed. Only the network knows of validators: files always come whole.
+[[nodiscard]] Fetch loadXMLIfChanged(const QString& url, const Validators& known,
+                                     std::function<void(const XmlAnswer&)> resultCallback,
+                                     std::function<void()> faultCallback, FetchLimits limits = {});
+
 /// As `loadXML`, with the answer as it came: undecoded, so that a stored copy keeps its declared encoding.
 [[nodiscard]] Fetch loadText(const QString& url, std::function<void(const QByteArray&)> resultCallback,
                              std::function<void()> faultCallback, FetchLimits limits = {});

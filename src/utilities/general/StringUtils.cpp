@@ -5,6 +5,7 @@
 #include "utilities/general/Conversions.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -231,6 +232,12 @@ QString addRandomToUrlString(const QString& url)
         return url;
     return url + (url.contains(u'?') ? "&random=" : "?random=")
            + getTimestampWithAccuracy(randomTimestampAccuracy);
+}
+
+QString removeRandomFromUrlString(const QString& url)
+{
+    static const QRegularExpression random(R"([?&]random=[0-9]*$)");
+    return url.startsWith(u"http://") ? QString(url).remove(random) : url;
 }
 
 } // namespace fq::StringUtils

@@ -60,5 +60,7 @@ inline double randomTimestampAccuracy = 5;
 QString getTimestampWithAccuracy(double seconds);
 /// Adds the cache-busting parameter to an "http://" URL and leaves any other as it is.
 QString addRandomToUrlString(const QString& url);
+/// The URL as it was before `addRandomToUrlString`: the one address of all its fetches.
+QString removeRandomFromUrlString(const QString& url);
 
 } // namespace fq::StringUtils

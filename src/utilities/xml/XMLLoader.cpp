@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "utilities/general/ArrayUtils.h"
 #include "utilities/general/NetUtils.h"
+#include "utilities/general/StringUtils.h"
 #include "utilities/xml/VersionsManager.h"
 
 #include <cmath>
@@ -56,6 +57,8 @@ void XMLLoader::loadString(const QString& url, LoadOptions options)
     request->maxDelay = wholeSecondsInMs(options.maxDelay);
     request->timeout = Numbers::toInt(options.timeout);
     request->maxBytes = options.maxBytes;
+    if (options.known)
+        request->known = std::move(options.known);
     request->delayAfterSuccess =
         options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
     _requests.push_back(request);
@@ -152,9 +155,15 @@ void XMLLoader::attempt(const Request& request)
 
 void XMLLoader::fetch(const Request& request, int timeout)
 {
-    request->fetch = NetUtils::loadXML(
-        request->url.value_or(QString()),
-        whileAlive(request, [this](const Request& held, const XmlPtr& xml) { complete(held, xml); }),
+    const QString url = request->url.value_or(QString());
+    const QString address = StringUtils::removeRandomFromUrlString(url);
+    const Validators known = request->known->address == address ? request->known->validators : Validators();
+    auto answered = [this, address](const Request& held, const NetUtils::XmlAnswer& answer) {
+        complete(held, answer.document, KnownVersion{.address = address, .validators = answer.validators},
+                 answer.unchanged);
+    };
+    request->fetch = NetUtils::loadXMLIfChanged(
+        url, known, whileAlive(request, answered),
         whileAlive(request, [this](const Request& held) { complete(held, nullptr); }),
         {.timeout = static_cast<double>(timeout), .maxBytes = request->maxBytes});
 }
@@ -168,16 +177,20 @@ void XMLLoader::downloaded(const Request& request, const std::optional<QString>&
         complete(request, XmlDocument::parse(text));
 }
 
-void XMLLoader::complete(const Request& request, XmlPtr xml)
+void XMLLoader::complete(const Request& request, XmlPtr xml, const std::optional<KnownVersion>& version,
+                         bool unchanged)
 {
     const auto alive = lifetime();
     request->xml = std::move(xml);
     // The spent fetch stays until the handlers have run, so that they cannot start a second attempt.
-    const bool succeeded = report(request, alive);
+    const bool succeeded = report(request, alive, unchanged);
     request->fetch = nullptr;
     request->xml = nullptr;
     if (alive.expired() || request->dead)
         return;
+    // Only an answer that was used may stand for the next ones.
+    if (succeeded && version)
+        *request->known = *version;
 
     updateDelay(*request, succeeded);
     if (request->retry == RetryForever || (request->retry == RetryUntilSuccess && !succeeded)) {
@@ -190,21 +203,22 @@ void XMLLoader::complete(const Request& request, XmlPtr xml)
     }
 }
 
-bool XMLLoader::report(const Request& request, const std::weak_ptr<void>& alive)
+bool XMLLoader::report(const Request& request, const std::weak_ptr<void>& alive, bool unchanged)
 {
     // Copies, because a handler that resets the loader clears the request while it runs.
     const XmlPtr xml = request->xml;
     const Token data = request->data;
     const SuccessSelector onSuccess = request->successSelector;
     const ErrorSelector onError = request->errorSelector;
+    const bool succeeded = xml || unchanged;
     try {
         if (xml)
             onSuccess ? onSuccess(xml->root(), data) : loadFromXMLWithData(xml->root(), data);
-        else
+        else if (!unchanged)
             onError ? onError(data) : loadErrorXMLWithData(data);
         if (!alive.expired())
-            dispatchEvent(xml ? Loaded : Error);
-        return xml != nullptr;
+            dispatchEvent(succeeded ? Loaded : Error);
+        return succeeded;
     } catch (const UnusableAnswer& reason) {
         qCDebug(logNetwork).noquote() << "Ignored" << loggable(request->urlString) + u':' << reason.what();
     } catch (...) {

@@ -26,9 +26,15 @@ struct LoadOptions {
     double timeout = 0;
     double delayAfterSuccess = -1; ///< Replaces `delay` from the first success on, unless negative.
     qint64 maxBytes = 0;           ///< The most that an answer from the network may hold; 0 is the default.
+    /// Shared by the requests that fetch one document again, one after another, for a caller that still
+    /// holds what the last answer brought. A request without one keeps its own for as long as it lives.
+    std::shared_ptr<KnownVersion> known{};
 };
 
 /// The engine behind every feed: it fetches XML documents, retries them and polls them.
+///
+/// A request sends back the validators of its last good answer, and an answer that the document has not
+/// changed then counts as a success that reaches no handler: nothing is parsed and nothing changes.
 ///
 /// A loader holds any number of independent requests. Nothing is thrown to its callers, and a handler or
 /// listener may kill requests, reset the loader or destroy it.
@@ -77,8 +83,9 @@ private:
     void attempt(const Request& request);
     void fetch(const Request& request, int timeout);
     void downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text);
-    void complete(const Request& request, XmlPtr xml);
-    bool report(const Request& request, const std::weak_ptr<void>& alive);
+    void complete(const Request& request, XmlPtr xml, const std::optional<KnownVersion>& version = {},
+                  bool unchanged = false);
+    bool report(const Request& request, const std::weak_ptr<void>& alive, bool unchanged);
     void kill(const std::function<bool(const XMLLoaderData&)>& matches, bool clear);
 
     std::vector<Request> _requests;

@@ -30,6 +30,12 @@ private:
     std::type_index _type = typeid(void);
 };
 
+/// The validators of the last good answer from an address, which is without its cache-busting part.
+struct KnownVersion {
+    QString address;
+    Validators validators;
+};
+
 /// Gets the document's root element and the request's token.
 using SuccessSelector = std::function<void(const XmlElement&, const Token&)>;
 using ErrorSelector = std::function<void(const Token&)>;
@@ -68,6 +74,7 @@ public:
     double delayAfterSuccess = 0;
     Fetch fetch;
     qint64 maxBytes = 0; ///< Of an answer from the network; 0 is the default.
+    std::shared_ptr<KnownVersion> known = std::make_shared<KnownVersion>();
 };
 
 } // namespace fq

@@ -33,13 +33,15 @@ void ServedWorld::settle()
                server.stalledCount());
 }
 
-Fetch ServedWorld::Watcher::get(const QString& url, FetchLimits limits, FetchCallback callback)
+Fetch ServedWorld::Watcher::getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
+                                         AnswerCallback callback)
 {
     const quint64 id = _made++;
-    Fetch fetch = _network.get(url, limits, [this, id, callback = std::move(callback)](const auto& answer) {
-        _open.erase(id);
-        callback(answer);
-    });
+    Fetch fetch = _network.getIfChanged(url, limits, known,
+                                        [this, id, callback = std::move(callback)](const auto& answer) {
+                                            _open.erase(id);
+                                            callback(answer);
+                                        });
     _open.try_emplace(id, QUrl(url).path(), fetch);
     return fetch;
 }

@@ -27,7 +27,8 @@ private:
     public:
         explicit Watcher(HttpClient& network) : _network(network) {}
 
-        Fetch get(const QString& url, FetchLimits limits, FetchCallback callback) override;
+        Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
+                           AnswerCallback callback) override;
         int openRequests() const override { return _network.openRequests(); }
         QStringList openPaths();
 
