@@ -15,7 +15,10 @@ struct Key {
     QStringView name;
     std::variant<double ConfigValues::*, QString ConfigValues::*, bool ConfigValues::*> field;
     Resolve resolve = Resolve::Nothing;
+    double floor = 0; ///< Of an interval, in seconds; 0 for what is no interval.
 };
+
+using Floor = ConfigValues::Floor;
 
 /// The race id and the data root come first, because the URLs are resolved against them.
 constexpr Key Keys[] = {
@@ -25,30 +28,30 @@ constexpr Key Keys[] = {
     {u"LOCAL_ROOT", &Config::localRoot},
     {u"DATA_ROOT", &Config::dataRoot, Resolve::TourID},
     {u"VERSIONS_URL", &Config::versionsTemplate, Resolve::Url},
-    {u"VERSIONS_DELAY", &Config::versionsDelay},
+    {u"VERSIONS_DELAY", &Config::versionsDelay, Resolve::Nothing, Floor::Live},
     {u"TOUR_URL", &Config::tourTemplate, Resolve::Url},
     {u"STAGE_URL", &Config::stageTemplate, Resolve::Url},
     {u"TEAMS_URL", &Config::teamsTemplate, Resolve::Url},
     {u"PLAYS_URL", &Config::playsTemplate, Resolve::Url},
     {u"PLAYS_INDEX_URL", &Config::playsIndexTemplate, Resolve::Url},
-    {u"PLAYS_DELAY", &Config::playsDelay},
-    {u"PLAYS_MAX_DELAY", &Config::playsMaxDelay},
+    {u"PLAYS_DELAY", &Config::playsDelay, Resolve::Nothing, Floor::Commentary},
+    {u"PLAYS_MAX_DELAY", &Config::playsMaxDelay, Resolve::Nothing, Floor::Commentary},
     {u"PHOTOS_URL", &Config::photosTemplate, Resolve::Url},
-    {u"PHOTOS_DELAY", &Config::photosDelay},
+    {u"PHOTOS_DELAY", &Config::photosDelay, Resolve::Nothing, Floor::Other},
     {u"VIDEOS_URL", &Config::videosTemplate, Resolve::Url},
-    {u"VIDEOS_DELAY", &Config::videosDelay},
+    {u"VIDEOS_DELAY", &Config::videosDelay, Resolve::Nothing, Floor::Other},
     {u"TIMETRIALRESULTS_URL", &Config::timeTrialResultsTemplate, Resolve::Url},
-    {u"TIMETRIALRESULTS_DELAY", &Config::timeTrialResultsDelay},
+    {u"TIMETRIALRESULTS_DELAY", &Config::timeTrialResultsDelay, Resolve::Nothing, Floor::Live},
     {u"RESULTS_URL", &Config::resultsTemplate, Resolve::Url},
-    {u"RESULTS_DELAY", &Config::resultsDelay},
+    {u"RESULTS_DELAY", &Config::resultsDelay, Resolve::Nothing, Floor::Other},
     {u"STANDINGS_URL", &Config::standingsTemplate, Resolve::Url},
-    {u"STANDINGS_DELAY", &Config::standingsDelay},
+    {u"STANDINGS_DELAY", &Config::standingsDelay, Resolve::Nothing, Floor::Other},
     {u"GPS_URL", &Config::gpsTemplate, Resolve::Url},
-    {u"GPS_DELAY", &Config::gpsDelay},
+    {u"GPS_DELAY", &Config::gpsDelay, Resolve::Nothing, Floor::Other},
     {u"VIDEO_STREAM_URL", &Config::videoStreamURL},
     {u"VIDEO_STREAM_TYPE", &Config::videoStreamType},
     {u"PARAMS_URL", &Config::paramsURL, Resolve::Url},
-    {u"PARAMS_DELAY", &Config::paramsDelay},
+    {u"PARAMS_DELAY", &Config::paramsDelay, Resolve::Nothing, Floor::Live},
     {u"EXTRA_TABS_URL", &Config::extraTabsURL, Resolve::Url},
     {u"USE_VERSIONS_MANAGER", &Config::useVersionsManager},
     {u"GEO_URL", &Config::geoURL},
@@ -56,9 +59,9 @@ constexpr Key Keys[] = {
     {u"USE_METRIC", &Config::useMetric},
     {u"DEBUG", &Config::debug},
     {u"SRM_URL", &Config::srmTemplate, Resolve::Url},
-    {u"SRM_DELAY", &Config::srmDelay},
+    {u"SRM_DELAY", &Config::srmDelay, Resolve::Nothing, Floor::Other},
     {u"TWITTER_URL", &Config::twitterTemplate, Resolve::Url},
-    {u"TWITTER_DELAY", &Config::twitterDelay},
+    {u"TWITTER_DELAY", &Config::twitterDelay, Resolve::Nothing, Floor::Other},
     {u"MAP_SERVICE_KEY", &Config::mapServiceKey},
     {u"MAP_SERVICE_URL", &Config::mapServiceUrl},
     {u"RIDER_PHOTO_URL", &Config::riderPhotoURL, Resolve::Url},
@@ -70,24 +73,27 @@ constexpr Key Keys[] = {
     {u"LONG_TOUR_NAME", &Config::longTourName},
     {u"REMOTE_IMAGES_URL", &Config::remoteImageUrl, Resolve::Url},
     {u"ATHLETES_URL", &Config::athletesTemplate, Resolve::Url},
-    {u"ATHLETES_DELAY", &Config::athletesDelay},
+    {u"ATHLETES_DELAY", &Config::athletesDelay, Resolve::Nothing, Floor::Live},
     {u"IMEI_URL", &Config::imeiTemplate, Resolve::Url},
-    {u"IMEI_DELAY", &Config::imeiDelay},
+    {u"IMEI_DELAY", &Config::imeiDelay, Resolve::Nothing, Floor::Device},
 };
 
-void read(const XmlElement& xml, QStringView name, double& value)
+void read(const XmlElement& xml, const Key& key, double& value)
 {
-    value = XmlUtil::getChildNumber(xml, name, value);
+    value = XmlUtil::getChildNumber(xml, key.name, value);
+    // Not a number, or below the floor: a server could otherwise have the app ask without pause.
+    if (key.floor > 0 && !(value >= key.floor))
+        value = key.floor;
 }
 
-void read(const XmlElement& xml, QStringView name, QString& value)
+void read(const XmlElement& xml, const Key& key, QString& value)
 {
-    value = XmlUtil::getChildString(xml, name, value);
+    value = XmlUtil::getChildString(xml, key.name, value);
 }
 
-void read(const XmlElement& xml, QStringView name, bool& value)
+void read(const XmlElement& xml, const Key& key, bool& value)
 {
-    value = XmlUtil::getChildBoolean(xml, name, value);
+    value = XmlUtil::getChildBoolean(xml, key.name, value);
 }
 
 bool isAbsolute(const QString& url)
@@ -132,7 +138,7 @@ void Config::loadFromXMLWithData(const XmlElement& xml, const Token& /*data*/)
     stage_id = defaults.stage_id;
     stage_index = defaults.stage_index;
     for (const Key& key : Keys)
-        std::visit([&](auto field) { read(xml, key.name, this->*field); }, key.field);
+        std::visit([&](auto field) { read(xml, key, this->*field); }, key.field);
     resolveTemplates();
     dispatchEvent(Loaded);
 }

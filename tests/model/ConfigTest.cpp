@@ -200,6 +200,36 @@ TEST_F(ConfigTest, ADocumentKeepsWhatItDoesNotNameButTheRaceAndStage)
     EXPECT_TRUE(config.useMetric);
 }
 
+TEST_F(ConfigTest, AnIntervalBelowItsFloorOrNotANumberIsRaisedToTheFloor)
+{
+    const std::pair<Setting<double>, double> floors[] = {
+        {{"IMEI_DELAY", &Config::imeiDelay, 5}, 1},
+        {{"ATHLETES_DELAY", &Config::athletesDelay, 60}, 10},
+        {{"PARAMS_DELAY", &Config::paramsDelay, 60}, 10},
+        {{"VERSIONS_DELAY", &Config::versionsDelay, 60}, 10},
+        {{"PLAYS_DELAY", &Config::playsDelay, 15}, 5},
+        {{"PLAYS_MAX_DELAY", &Config::playsMaxDelay, 120}, 5},
+        {{"PHOTOS_DELAY", &Config::photosDelay, 300}, 30},
+        {{"VIDEOS_DELAY", &Config::videosDelay, 300}, 30},
+        {{"RESULTS_DELAY", &Config::resultsDelay, 300}, 30},
+        {{"STANDINGS_DELAY", &Config::standingsDelay, 300}, 30},
+        {{"TWITTER_DELAY", &Config::twitterDelay, 300}, 30},
+    };
+    for (const auto& [setting, floor] : floors) {
+        for (const QString& value :
+             QStringList{"0", "-5", "", "soon", "NaN", "-inf", QString::number(floor / 2)}) {
+            read(element(setting.key, value));
+            EXPECT_EQ(config.*setting.field, floor)
+                << setting.key.toStdString() << " " << value.toStdString();
+        }
+        read(element(setting.key, QString::number(floor + 0.5)));
+        EXPECT_EQ(config.*setting.field, floor + 0.5);
+    }
+    // Settings that are no intervals keep what the document says.
+    read(element("STAGE_INDEX", "-1") + element("TOUR_ID", "0"));
+    EXPECT_EQ(config.stage_index, -1);
+}
+
 TEST_F(ConfigTest, ADocumentThatFailsChangesNothing)
 {
     read(element("TOUR_ID", "7") + "<cut");

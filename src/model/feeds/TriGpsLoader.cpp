@@ -16,7 +16,7 @@ namespace fq {
 namespace {
 
 /// Milliseconds. A configured delay of 0 would otherwise pile requests up faster than they are answered.
-constexpr double MinTickInterval = 250;
+constexpr double MinTickInterval = ConfigValues::Floor::Device * 1000;
 
 /// Empty unless it is all decimal digits: the race finds athletes by its number, and it goes into a URL.
 QStringView deviceId(const XmlElement& rider)

@@ -302,13 +302,17 @@ TEST_F(TriGpsLoaderTest, TakesADeviceDocumentOfAFewKilobytesOnly)
     }
 }
 
-TEST_F(TriGpsLoaderTest, TicksAtMostFourTimesASecond)
+TEST_F(TriGpsLoaderTest, TicksAtMostOnceASecond)
 {
     ann->setFavorite(true);
-    loader.imeiDelay = 0;
-    loader.start();
-    advance(Second);
-    EXPECT_EQ(fetches("live/1.xml"), 4);
+    for (const double delay : {0.0, -1.0, 0.2}) {
+        loader.stop();
+        loader.imeiDelay = delay;
+        const int before = fetches("live/1.xml");
+        loader.start();
+        advance(10 * Second);
+        EXPECT_EQ(fetches("live/1.xml") - before, 10) << delay;
+    }
 }
 
 } // namespace
