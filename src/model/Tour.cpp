@@ -8,10 +8,6 @@
 namespace fq {
 namespace {
 
-/// More than anyone picks by hand. One favourite's name given to every rider would otherwise have all of
-/// them fetched on every tick.
-constexpr int MaxTracked = 1000;
-
 /// Moves the times of an athlete under way on to `now`. A time whose start is not known stays as it is.
 void advanceTimes(Athlete& athlete, double now)
 {

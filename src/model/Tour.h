@@ -20,6 +20,10 @@ class Tour : public QObject, public EventDispatcher {
     Q_PROPERTY(fq::StagePtr todaysStage READ todaysStage WRITE setTodaysStage NOTIFY todaysStageChanged)
 
 public:
+    /// The athletes tracked at once, the first in the athletes feed's order: more than anyone picks by hand.
+    /// One favourite's name given to a thousand riders would otherwise have all of them fetched every tick.
+    static constexpr qsizetype MaxTracked = 50;
+
     static inline const QString Type_StageRace = QStringLiteral("stagerace");
     static inline const QString Type_Fondo = QStringLiteral("fondo");
     static inline const QString Type_Triathlon = QStringLiteral("triathlon");

@@ -125,7 +125,8 @@ TEST_F(LiveRaceTest, FiveStalledDevicesHoldUpNeitherTheOtherFortyFiveNorTheParam
 
     for (int tick = 1; tick <= 12; ++tick) {
         advance(Tick);
-        ASSERT_EQ(network.openRequests(), 5 * std::min(tick, 2));
+        // A device is not asked again while it is still being asked.
+        ASSERT_EQ(network.openRequests(), 5);
         for (const AthletePtr& athlete : healthy) {
             ASSERT_EQ(server.requestCount(devicePath(*athlete)), tick);
             expectUpToDate(*athlete);

@@ -128,7 +128,9 @@ TEST_F(TourTest, TracksFavouritesAndTheirNamesakes)
     std::ranges::generate(crowd, [] { return makeAthlete("ROE Bo"); });
     tour->athletesLoaded(crowd);
     bo->setFavorite(true);
-    EXPECT_EQ(stage->athletes->size(), 1000);
+    EXPECT_EQ(stage->athletes->size(), Tour::MaxTracked);
+    EXPECT_EQ(stage->athletes->at(Tour::MaxTracked - 1), crowd.at(Tour::MaxTracked - 3))
+        << "the first in the feed's order";
 }
 
 TEST_F(TourTest, TheClockAdvancesTheRunningLegAndLeavesTimesWithoutAStart)

@@ -75,6 +75,10 @@ void TriGpsLoader::reset()
     imeiTimer.stop();
     _athleteAdded = {};
     _made = 0;
+    _dueDevices.clear();
+    _askedDevices.clear();
+    _deviceFetches = 0;
+    _deviceVersions.clear();
 }
 
 void TriGpsLoader::loadAthletes()
@@ -91,24 +95,54 @@ void TriGpsLoader::loadAthletes()
 
 void TriGpsLoader::loadGpsForImei(const QString& imei)
 {
-    if (imeiTemplate.isEmpty() || !tour())
+    if (imeiTemplate.isEmpty() || !tour() || _askedDevices.contains(imei))
         return;
+    _askedDevices.insert(imei);
+    _dueDevices.push_back(imei);
+    fetchDevices();
+}
+
+void TriGpsLoader::fetchDevices()
+{
     constexpr QStringView Placeholder = u"$IMEI$";
-    QString url = stringFromTemplateAndTour(imeiTemplate, tour());
-    if (const auto place = url.indexOf(Placeholder); place >= 0)
-        url.replace(place, Placeholder.size(), imei);
-    const auto read = [this](const XmlElement& xml, const Token&) { imeiSuccessCallbackWithData(xml); };
-    loadString(url, {.successSelector = read,
-                     .timeout = std::ceil(Conversions::millisecondsToSeconds(2 * tickInterval())),
-                     .maxBytes = AnswerSize::Fix});
+    while (_deviceFetches < MaxDeviceFetches && !_dueDevices.empty()) {
+        const QString imei = _dueDevices.front();
+        _dueDevices.pop_front();
+        QString url = stringFromTemplateAndTour(imeiTemplate, tour());
+        if (const auto place = url.indexOf(Placeholder); place >= 0)
+            url.replace(place, Placeholder.size(), imei);
+        std::shared_ptr<KnownVersion>& known = _deviceVersions[imei];
+        if (!known)
+            known = std::make_shared<KnownVersion>();
+        const auto read = [this](const XmlElement& xml, const Token&) { imeiSuccessCallbackWithData(xml); };
+        const auto answered = [this, imei, alive = lifetime()] {
+            if (alive.expired() || !_askedDevices.remove(imei))
+                return;
+            --_deviceFetches;
+            fetchDevices();
+        };
+        ++_deviceFetches;
+        loadString(url, {.successSelector = read,
+                         .timeout = std::ceil(Conversions::millisecondsToSeconds(2 * tickInterval())),
+                         .maxBytes = AnswerSize::Fix,
+                         .known = known,
+                         .whenAnswered = answered});
+    }
 }
 
 void TriGpsLoader::imeiTimerFired()
 {
-    if (const StagePtr stage = todaysStage()) {
-        for (const AthletePtr& athlete : *stage->athletes)
-            loadGpsForImei(athlete->imei);
+    const StagePtr stage = todaysStage();
+    if (!stage)
+        return;
+    // Only the devices followed now are worth remembering.
+    QHash<QString, std::shared_ptr<KnownVersion>> followed;
+    for (const AthletePtr& athlete : *stage->athletes) {
+        if (const auto known = _deviceVersions.find(athlete->imei); known != _deviceVersions.end())
+            followed.insert(athlete->imei, *known);
+        loadGpsForImei(athlete->imei);
     }
+    _deviceVersions.swap(followed);
 }
 
 void TriGpsLoader::athletesSuccessCallbackWithData(const XmlElement& xml)

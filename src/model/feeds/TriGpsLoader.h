@@ -2,6 +2,11 @@
 
 #include "model/LoaderBase.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <deque>
+
 namespace fq {
 
 /// The app's main loop. It polls the athletes feed to learn who takes part, and on every tick of its timer
@@ -13,6 +18,9 @@ public:
     /// The most athletes that the feeds make for a race, so that no feed can grow it without bound. A
     /// favourite comes in beyond it, so that the cap never drops whom the user follows.
     static constexpr qsizetype MaxAthletes = 20'000;
+    /// Device documents on their way at once. The rest wait their turn, so that however many are followed,
+    /// the trackers hold up no other feed; and a few that stall still leave room for the others.
+    static constexpr int MaxDeviceFetches = 12;
 
     TriGpsLoader();
 
@@ -21,7 +29,8 @@ public:
     void reset() override;
 
     void loadAthletes();
-    /// One attempt, given up after two ticks.
+    /// One attempt, given up after two ticks. It waits its turn behind others, and a device already
+    /// waiting or on its way is not asked again.
     void loadGpsForImei(const QString& imei);
     void imeiTimerFired();
 
@@ -42,8 +51,15 @@ private:
     /// Whether the feeds may make an athlete of that name now.
     bool mayMake(const XmlElement& rider) const;
 
+    void fetchDevices();
+
     Subscription _athleteAdded;
     qsizetype _made = 0; ///< Athletes that the feeds have made for the race.
+    std::deque<QString> _dueDevices;
+    QSet<QString> _askedDevices; ///< Due, or on their way.
+    int _deviceFetches = 0;
+    /// What each device's last fix was, so that an unchanged one is not sent again.
+    QHash<QString, std::shared_ptr<KnownVersion>> _deviceVersions;
 };
 
 } // namespace fq

@@ -59,6 +59,7 @@ void XMLLoader::loadString(const QString& url, LoadOptions options)
     request->maxBytes = options.maxBytes;
     if (options.known)
         request->known = std::move(options.known);
+    request->whenAnswered = std::move(options.whenAnswered);
     request->delayAfterSuccess =
         options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
     _requests.push_back(request);
@@ -193,6 +194,7 @@ void XMLLoader::complete(const Request& request, XmlPtr xml, const std::optional
         *request->known = *version;
 
     updateDelay(*request, succeeded);
+    const auto whenAnswered = request->whenAnswered;
     if (request->retry == RetryForever || (request->retry == RetryUntilSuccess && !succeeded)) {
         request->url.reset();
         request->timer.startOnce(request->delay,
@@ -201,6 +203,8 @@ void XMLLoader::complete(const Request& request, XmlPtr xml, const std::optional
         ArrayUtils::remove(_requests, request);
         request->dealloc();
     }
+    if (whenAnswered)
+        whenAnswered();
 }
 
 bool XMLLoader::report(const Request& request, const std::weak_ptr<void>& alive, bool unchanged)

@@ -29,6 +29,9 @@ struct LoadOptions {
     /// Shared by the requests that fetch one document again, one after another, for a caller that still
     /// holds what the last answer brought. A request without one keeps its own for as long as it lives.
     std::shared_ptr<KnownVersion> known{};
+    /// Called after each attempt that was not killed, once its handlers, events and next wait are done,
+    /// whatever the outcome. It may load again.
+    std::function<void()> whenAnswered{};
 };
 
 /// The engine behind every feed: it fetches XML documents, retries them and polls them.

@@ -55,6 +55,7 @@ public:
         dealloc();
         successSelector = nullptr;
         errorSelector = nullptr;
+        whenAnswered = nullptr;
     }
 
     XmlPtr xml;
@@ -75,6 +76,7 @@ public:
     Fetch fetch;
     qint64 maxBytes = 0; ///< Of an answer from the network; 0 is the default.
     std::shared_ptr<KnownVersion> known = std::make_shared<KnownVersion>();
+    std::function<void()> whenAnswered;
 };
 
 } // namespace fq

@@ -79,13 +79,13 @@ TEST_F(ContentLoadersTest, EachFeedPollsAtItsOwnPaceFromItsFirstReadToItsUnload)
     for (const auto& [file, setting, read, unload] : feeds) {
         SCOPED_TRACE(file);
         serve(file, "<empty/>");
-        loadRace(stageXml(1) + stageXml(2), tag(QString(setting) + "_DELAY", 7) + tag("PLAYS_INDEX_URL"));
+        loadRace(stageXml(1) + stageXml(2), tag(QString(setting) + "_DELAY", 31) + tag("PLAYS_INDEX_URL"));
         EXPECT_EQ(fetches(file), 0);
         read();
         EXPECT_EQ(fetches(file), 1);
-        EXPECT_THAT(fetchTimes(file, 15), ElementsAre(7, 14));
+        EXPECT_THAT(fetchTimes(file, 65), ElementsAre(31, 62));
         unload();
-        EXPECT_THAT(fetchTimes(file, 15), IsEmpty());
+        EXPECT_THAT(fetchTimes(file, 65), IsEmpty());
 
         load(tag(QString(setting) + "_URL"));
         const auto timers = clock.runningTimers();

@@ -250,6 +250,38 @@ TEST_F(TriGpsLoaderTest, MakesNoMoreThanItsCapOfAthletesButAlwaysTheFavourites)
     EXPECT_FALSE(loader.tour()->getAthleteByBib(QString::number(cap + 1)));
 }
 
+TEST_F(TriGpsLoaderTest, AThousandNamesakesCostNoMoreThanTheCapOfFollowedAthletes)
+{
+    QString namesakes;
+    for (int id = 1; id <= 1000; ++id) {
+        if (id > 1)
+            namesakes += riderXml(QString::number(id), tag("name", "ROE Ann"));
+        serve(QString("live/%1.xml").arg(id), tag("r", riderXml(QString::number(id), tag("timeUTC", 200))));
+        http.hold(url(QString("live/%1.xml").arg(id)));
+    }
+    list(namesakes);
+    http.validates = true;
+    loader.start();
+    settle();
+    http.requests.clear();
+    ann->setFavorite(true);
+    settle();
+
+    ASSERT_EQ(today->athletes->size(), Tour::MaxTracked);
+    EXPECT_EQ(http.openRequests(), TriGpsLoader::MaxDeviceFetches);
+    for (int id = 1; id <= 1000; ++id)
+        http.release(url(QString("live/%1.xml").arg(id)));
+    settle();
+    const auto asked = http.requests.size();
+    EXPECT_EQ(http.openRequests(), 0);
+    EXPECT_EQ(asked, Tour::MaxTracked) << "each followed device once";
+
+    // A tick asks each device once more, and a fix that has not changed comes back as no more than that.
+    advance(loader.imeiDelay * Second);
+    EXPECT_EQ(http.requests.size() - asked, Tour::MaxTracked);
+    EXPECT_EQ(http.unchangedAnswers, Tour::MaxTracked);
+}
+
 TEST_F(TriGpsLoaderTest, IgnoresDocumentsWithoutRidersARouteOrAStage)
 {
     deliver({});
