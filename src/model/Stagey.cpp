@@ -62,10 +62,32 @@ void Stagey::setIsLive(bool live)
 
 void Stagey::playsLoaded(const ObservableList<Play>::Items& items)
 {
+    ObservableList<Play>& plays = _plays.held();
     if (_isLive)
-        _plays.held().insertAll(0, {items.rbegin(), items.rend()});
+        plays.insertAll(0, {items.rbegin(), items.rend()});
     else
-        _plays.held().appendAll(items);
+        plays.appendAll(items);
+
+    // No screen shows commentary, so a server that never stops sending it must not fill the memory.
+    std::vector<std::shared_ptr<Play>> newestFirst(plays.begin(), plays.end());
+    if (!_isLive)
+        std::ranges::reverse(newestFirst);
+    qsizetype kept = 0;
+    for (qsizetype text = 0; kept < std::ssize(newestFirst) && kept < MaxPlays; ++kept) {
+        text += newestFirst[kept]->title.size() + newestFirst[kept]->comment.size();
+        if (text > MaxPlayText)
+            break;
+    }
+    if (kept < std::ssize(newestFirst)) {
+        if (_droppedPlays.size() > 20 * MaxPlays)
+            _droppedPlays.clear();
+        for (auto play = newestFirst.begin() + kept; play != newestFirst.end(); ++play)
+            _droppedPlays.insert((*play)->play_id);
+        newestFirst.resize(kept);
+        if (!_isLive)
+            std::ranges::reverse(newestFirst);
+        plays.reset(std::move(newestFirst));
+    }
     send(PlaysLoaded);
 }
 

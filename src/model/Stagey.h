@@ -7,6 +7,8 @@
 #include "model/course/Course.h"
 #include "platform/Timer.h"
 
+#include <QSet>
+
 namespace fq {
 
 /// One day of a stage race, or the whole of a one-day race: its course, the athletes tracked on it, its
@@ -69,8 +71,13 @@ public:
     ListPtr<Play> acquirePlays() { return _plays.acquire(); }
     void releasePlays() { _plays.release(); }
     void unloadPlays() { _plays.unload(); }
-    /// Newest on top while the stage is live.
+    /// Newest on top while the stage is live. Past `MaxPlays`, or `MaxPlayText` characters of title and
+    /// comment together, the oldest go, and are not taken in again.
     void playsLoaded(const ObservableList<Play>::Items& items);
+    /// Whether a play of that id was let go to keep within the bounds.
+    bool droppedPlay(qint64 id) const { return _droppedPlays.contains(id); }
+    static constexpr qsizetype MaxPlays = 500;
+    static constexpr qsizetype MaxPlayText = 1'000'000;
 
     ListPtr<Photo> photos() { return _photos.read(); }
     ListPtr<Photo> acquirePhotos() { return _photos.acquire(); }
@@ -147,6 +154,7 @@ private:
     QString _description;
     bool _isLive = false;
     OnDemand<ObservableList<Play>> _plays;
+    QSet<qint64> _droppedPlays; ///< Bounded too: past its size it starts afresh.
     OnDemand<ObservableList<Photo>> _photos;
     OnDemand<ObservableList<Video>> _videos;
     OnDemand<Results> _results;

@@ -110,9 +110,14 @@ void PlaysLoader::reset()
 
 void PlaysLoader::loadFromXMLWithData(const XmlElement& xml, const Token& data)
 {
-    const StagePtr stage = data.as<Stagey>();
+    readPlays(xml, data.as<Stagey>(), false);
+}
+
+void PlaysLoader::readPlays(const XmlElement& xml, const StagePtr& stage, bool numbered)
+{
     const auto plays = stage->plays();
-    const auto fresh = readNew(xml.children(u"play"), readPlay, &Play::play_id, *plays);
+    auto fresh = readNew(xml.children(u"play"), readPlay, &Play::play_id, *plays);
+    std::erase_if(fresh, [&](const auto& play) { return stage->droppedPlay(play->play_id); });
     if (fresh.empty())
         return;
     const auto alive = lifetime();
@@ -122,14 +127,23 @@ void PlaysLoader::loadFromXMLWithData(const XmlElement& xml, const Token& data)
         return;
     if (stage->nextPlayIndex == 0)
         stage->nextPlayIndex = plays->size() + 1;
-    loadNextNumbered(stage);
+    loadNextNumbered(stage, numbered);
 }
 
-void PlaysLoader::loadNextNumbered(const StagePtr& stage)
+void PlaysLoader::loadNextNumbered(const StagePtr& stage, bool paced)
 {
+    // A server that always has a next piece would otherwise be asked for it as soon as one came.
+    const auto read = [this](const XmlElement& xml, const Token& data) {
+        readPlays(xml, data.as<Stagey>(), true);
+    };
     loadString(stringFromTemplateAndTourAndStageAndIndexAndLength(playsIndexTemplate, tour(), stage,
                                                                   stage->nextPlayIndex++, PlayIndexLength),
-               {.data = stage, .retry = RetryUntilSuccess, .delay = delay, .maxDelay = maxDelay});
+               {.data = stage,
+                .retry = RetryUntilSuccess,
+                .delay = delay,
+                .maxDelay = maxDelay,
+                .successSelector = read,
+                .wait = paced ? delay : 0});
 }
 
 void PhotosLoader::loadPhotos(const StagePtr& stage)

@@ -7,7 +7,8 @@
 
 namespace fq {
 
-/// A stage's running commentary: one main document, then a chain of small numbered ones.
+/// A stage's running commentary: one main document, then a chain of small numbered ones, each asked for
+/// an interval after the one before.
 class PlaysLoader : public LoaderBase {
 public:
     void loadPlays(const StagePtr& stage);
@@ -21,7 +22,9 @@ protected:
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 
 private:
-    void loadNextNumbered(const StagePtr& stage);
+    void readPlays(const XmlElement& xml, const StagePtr& stage, bool numbered);
+    /// After a numbered piece, the next one waits the interval.
+    void loadNextNumbered(const StagePtr& stage, bool paced);
 };
 
 /// A stage's photos, polled.

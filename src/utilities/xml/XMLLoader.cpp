@@ -63,7 +63,11 @@ void XMLLoader::loadString(const QString& url, LoadOptions options)
     request->delayAfterSuccess =
         options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
     _requests.push_back(request);
-    attempt(request);
+    if (options.wait > 0)
+        request->timer.startOnce(wholeSecondsInMs(options.wait),
+                                 whileAlive(request, [this](const Request& held) { attempt(held); }));
+    else
+        attempt(request);
 }
 
 void XMLLoader::loadStringWithData(const QString& url, const Token& data)

@@ -32,6 +32,7 @@ struct LoadOptions {
     /// Called after each attempt that was not killed, once its handlers, events and next wait are done,
     /// whatever the outcome. It may load again.
     std::function<void()> whenAnswered{};
+    double wait = 0; ///< Before the first attempt, which is otherwise made at once.
 };
 
 /// The engine behind every feed: it fetches XML documents, retries them and polls them.
@@ -50,7 +51,7 @@ public:
     static constexpr EventType<> Loaded{"XMLLoader_Loaded"};
     static constexpr EventType<> Error{"XMLLoader_Error"};
 
-    /// Adds a request and makes its first attempt at once.
+    /// Adds a request and makes its first attempt at once, or after its wait.
     void loadString(const QString& url, LoadOptions options = {});
     void loadStringWithData(const QString& url, const Token& data);
 

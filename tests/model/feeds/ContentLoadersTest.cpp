@@ -1,5 +1,7 @@
 #include "model/RaceFixture.h"
 
+#include <QRegularExpression>
+
 namespace fq::test {
 namespace {
 
@@ -25,8 +27,9 @@ TEST_F(ContentLoadersTest, FollowsTheNumberedPlaysUntilOneBringsNothing)
     EXPECT_EQ(std::tuple(play.date.toMSecsSinceEpoch(), play.title, play.comment),
               std::tuple(3000, "Go", "Off"));
 
-    // 18 seconds, then a fifth longer each time, up to two minutes.
-    EXPECT_THAT(fetchTimes("plays/stage1plays_0004.xml", 70), ElementsAre(18, 40, 66));
+    // An interval after the last piece came; then 18 seconds, and a fifth longer each time, up to two
+    // minutes.
+    EXPECT_THAT(fetchTimes("plays/stage1plays_0004.xml", 70), ElementsAre(15, 33, 55));
     advance(800 * Second);
     const auto late = fetchTimes("plays/stage1plays_0004.xml", 240);
     ASSERT_EQ(late.size(), 2);
@@ -41,6 +44,38 @@ TEST_F(ContentLoadersTest, FollowsTheNumberedPlaysUntilOneBringsNothing)
     serve("plays/stage1plays.xml", playsXml(1, 4));
     EXPECT_THAT(fetchTimes("plays/stage1plays.xml", 331), ElementsAre(330));
     EXPECT_EQ(fetches("plays/stage1plays_0005.xml"), 1);
+}
+
+TEST_F(ContentLoadersTest, CommentaryWithoutEndIsAskedForAtItsPaceAndHeldWithinBounds)
+{
+    // Every numbered piece exists, each with a new play of a long comment.
+    int pieces = 0;
+    http.fallback = [&](const QString& url) -> std::optional<QByteArray> {
+        static const QRegularExpression numbered(R"(plays_(\d+)\.xml$)");
+        const auto match = numbered.match(url);
+        if (!match.hasMatch())
+            return std::nullopt;
+        ++pieces;
+        return tag("plays",
+                   tag("play", tag("id", match.captured(1).toInt()) + tag("comment", QString(9000, u'c'))))
+            .toUtf8();
+    };
+    serve("plays/stage1plays.xml", playsXml(1, 2));
+    loadRace();
+    const auto plays = stage()->plays();
+    advance(30 * Minute);
+
+    EXPECT_LE(pieces, 30 * 60 / 15 + 1);
+    EXPECT_GE(pieces, 30 * 60 / 16);
+    qsizetype text = 0;
+    for (const auto& play : *plays)
+        text += play->title.size() + play->comment.size();
+    EXPECT_LE(text, Stagey::MaxPlayText);
+    ASSERT_LT(plays->size(), pieces);
+    // The newest stay, on top; the main document, read again, does not bring back those let go.
+    EXPECT_EQ(plays->at(0)->play_id, pieces + 2);
+    EXPECT_EQ(plays->at(plays->size() - 1)->play_id, pieces + 3 - plays->size());
+    EXPECT_GE(fetches("plays/stage1plays.xml"), 2);
 }
 
 TEST_F(ContentLoadersTest, PlaysOfAnotherDayAreFetchedUntilTheyComeAndAnewForEachUse)
