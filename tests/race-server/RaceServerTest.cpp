@@ -58,6 +58,15 @@ httplib::Result fetch(int port, const std::string& path)
     return client.Get(path, {{"User-Agent", "Tester"}});
 }
 
+/// The answer to a GET with those headers, as it came or decompressed.
+httplib::Result ask(int port, const std::string& path, const httplib::Headers& headers,
+                    bool decompress = false)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_decompress(decompress);
+    return client.Get(path, headers);
+}
+
 /// The status of the answer, or 0 when no whole answer came.
 int status(int port, const std::string& path)
 {
@@ -276,6 +285,119 @@ TEST(RaceServerTest, HoldsManyRequestsUntilRestoredAbandonedOrStopped)
     server.reset();
     EXPECT_EQ(unanswered.get(), 0);
     EXPECT_EQ(unfinished.get(), 0);
+}
+
+TEST(RaceServerTest, CompressesTextForClientsThatAcceptGzip)
+{
+    const RaceServer server;
+    const struct {
+        std::string path;
+        httplib::Headers headers;
+        bool gzipped;
+    } cases[] = {
+        {"/races/1/xml/live/athletes.xml", {{"Accept-Encoding", "gzip, deflate, br"}}, true},
+        {"/races/1/xml/live/athletes.xml", {{"Accept-Encoding", "deflate, GZIP;q=0.5"}}, true},
+        {"/pages/welcome.html", {{"Accept-Encoding", "*"}}, true},
+        {"/races/1/xml/live/athletes.xml", {}, false},
+        {"/races/1/xml/live/athletes.xml", {{"Accept-Encoding", "identity"}}, false},
+        {"/races/1/xml/live/athletes.xml", {{"Accept-Encoding", "gzip;q=0, br"}}, false},
+        {"/tiles/street/0/0/0.png", {{"Accept-Encoding", "gzip"}}, false},
+    };
+    for (const auto& [path, headers, gzipped] : cases) {
+        SCOPED_TRACE(path + (headers.empty() ? "" : " " + headers.begin()->second));
+        const std::string plain =
+            body(server.site(), QString::fromStdString(path), systemNow()).toStdString();
+        const auto raw = ask(server.port(), path, headers);
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(raw->get_header_value("Content-Encoding"), gzipped ? "gzip" : "");
+        EXPECT_EQ(raw->body.starts_with("\x1f\x8b"), gzipped);
+        EXPECT_EQ(raw->body.size() < plain.size(), gzipped);
+        EXPECT_EQ(raw->has_header("Vary"), !path.ends_with(".png"));
+        EXPECT_EQ(ask(server.port(), path, headers, true)->body, plain);
+    }
+}
+
+TEST(RaceServerTest, AnswersNotModifiedToAClientThatHasTheseBytesAlready)
+{
+    std::atomic<double> now = Midnight;
+    RaceServer server({.now = [&] { return now.load(); }});
+    const int port = server.port();
+    const std::string path =
+        racePath(1, "live/" + server.site().entrants(1).front().imei + ".xml").toStdString();
+    const auto first = ask(port, path, {});
+    ASSERT_TRUE(first);
+    const std::string tag = first->get_header_value("ETag");
+    const std::string since = first->get_header_value("Last-Modified");
+    EXPECT_EQ(since, "Fri, 29 May 2026 00:00:00 GMT");
+    EXPECT_TRUE(tag.starts_with('"') && tag.ends_with('"') && tag.size() > 20) << tag;
+
+    const struct {
+        httplib::Headers headers;
+        int status;
+    } cases[] = {
+        {{{"If-None-Match", tag}}, 304},
+        {{{"If-None-Match", "\"other\", W/" + tag}}, 304},
+        {{{"If-None-Match", "*"}}, 304},
+        {{{"If-Modified-Since", since}}, 304},
+        {{{"If-Modified-Since", "Sat, 30 May 2026 00:00:00 GMT"}}, 304},
+        {{{"If-None-Match", "\"other\""}}, 200},
+        {{{"If-None-Match", "\"other\""}, {"If-Modified-Since", since}}, 200},
+        {{{"If-Modified-Since", "Thu, 28 May 2026 23:59:59 GMT"}}, 200},
+        {{{"If-Modified-Since", "yesterday"}}, 200},
+    };
+    for (const auto& [headers, status] : cases) {
+        SCOPED_TRACE(headers.begin()->second);
+        const auto result = ask(port, path, headers);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, status);
+        EXPECT_EQ(result->body, status == 304 ? "" : first->body);
+        EXPECT_EQ(result->get_header_value("ETag"), tag);
+    }
+
+    // The same bytes in gzip are another representation, with a tag of their own.
+    const httplib::Headers gzip{{"Accept-Encoding", "gzip"}};
+    const std::string coded = ask(port, path, gzip)->get_header_value("ETag");
+    EXPECT_NE(coded, tag);
+    httplib::Headers held = gzip;
+    held.emplace("If-None-Match", coded);
+    EXPECT_EQ(ask(port, path, held)->status, 304);
+
+    // A minute later the tracker has moved.
+    now = Midnight + Minute;
+    const auto moved = ask(port, path, {{"If-None-Match", tag}});
+    EXPECT_EQ(moved->status, 200);
+    EXPECT_NE(moved->body, first->body);
+    EXPECT_NE(moved->get_header_value("ETag"), tag);
+    EXPECT_EQ(moved->get_header_value("Last-Modified"), "Fri, 29 May 2026 00:01:00 GMT");
+    EXPECT_EQ(ask(port, path, {{"If-Modified-Since", since}})->status, 200);
+
+    // Bytes that change twice within a second still get a later date each time.
+    const auto dateOf = [&](const QByteArray& bytes) {
+        server.answer("/mine.xml", bytes);
+        return ask(port, "/mine.xml", {})->get_header_value("Last-Modified");
+    };
+    EXPECT_EQ(dateOf("<a/>"), "Fri, 29 May 2026 00:00:00 GMT");
+    EXPECT_EQ(dateOf("<b/>"), "Fri, 29 May 2026 00:01:00 GMT");
+    server.answer("/mine.xml", "<c/>");
+    const auto changed = ask(port, "/mine.xml", {{"If-Modified-Since", "Fri, 29 May 2026 00:01:00 GMT"}});
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_EQ(changed->body, "<c/>");
+    EXPECT_EQ(changed->get_header_value("Last-Modified"), "Fri, 29 May 2026 00:01:01 GMT");
+}
+
+TEST(RaceServerTest, AnswersAsABareServerWhenToldTo)
+{
+    const RaceServer server({.compress = false, .validators = false});
+    const std::string path = "/races/1/xml/live/athletes.xml";
+    const auto result = ask(server.port(), path,
+                            {{"Accept-Encoding", "gzip"},
+                             {"If-None-Match", "*"},
+                             {"If-Modified-Since", "Sat, 30 May 2099 00:00:00 GMT"}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, body(server.site(), QString::fromStdString(path), systemNow()).toStdString());
+    for (const char* header : {"Content-Encoding", "Vary", "ETag", "Last-Modified"})
+        EXPECT_FALSE(result->has_header(header)) << header;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "utilities/xml/VersionsManager.h"
 
 #include "platform/Files.h"
+#include "support/CategoryLog.h"
 #include "support/Disk.h"
 #include "support/Fixture.h"
 
@@ -17,6 +18,12 @@ const QString Tour = Root + "tour.xml";
 QByteArray versions(const QByteArray& version)
 {
     return "<keyvalues>\n<keyvalue key=\"tour.xml\"><![CDATA[" + version + "]]></keyvalue>\n</keyvalues>\n";
+}
+
+/// A document of about that many MiB, which tells what it is by its first letter.
+QByteArray large(int mebibytes, char letter)
+{
+    return "<t>" + QByteArray(mebibytes * 1024 * 1024, letter) + "</t>";
 }
 
 class VersionsManagerTest : public Fixture<> {
@@ -285,6 +292,101 @@ TEST_F(VersionsManagerTest, EncodingsAndOddNamesSurviveATripThroughAStoredCopy)
         http.remove(Root + path);
         EXPECT_EQ(load(Root + path), "Zoë");
         EXPECT_EQ(http.count(Root + path), 2);
+    }
+}
+
+TEST_F(VersionsManagerTest, KeepsWithinItsBudgetByDroppingTheCopiesUsedLongestAgo)
+{
+    static_assert(VersionsManager::CopiesBudget == 64 * 1024 * 1024);
+    // Three copies of 20 MiB, well past the limit of most answers, fit with the versions file. An earlier run
+    // left one more, used long ago, which takes the folder past the budget.
+    KeyValueDictionary recorded;
+    for (const char file : {'e', 'a', 'b', 'c'}) {
+        ASSERT_TRUE(Files::write(local + u'/' + file + ".xml", large(file == 'e' ? 5 : 20, file)));
+        recorded.setValueForKey("1", QString(file) + ".xml");
+    }
+    QFile early(local + "/e.xml");
+    early.open(QIODevice::ReadOnly);
+    early.setFileTime(QDateTime::fromMSecsSinceEpoch(0), QFileDevice::FileModificationTime);
+    early.close();
+    ASSERT_TRUE(
+        Files::write(local + "/versions.xml", KeyValueLoader::writeDictionaryToXML(recorded)->toUtf8()));
+    recorded.setValueForKey("1", "d.xml");
+    http.serve(Remote, KeyValueLoader::writeDictionaryToXML(recorded)->toUtf8());
+    http.serve(Root + "b.xml", large(20, 'b'));
+    http.serve(Root + "d.xml", large(5, 'd'));
+    const auto copy = [&](char file) { return decide(Root + file + ".xml"); };
+    const auto first = [&](char file) { return load(Root + file + ".xml").left(1); };
+    const auto kept = [&] {
+        QString files;
+        for (const QString& file : QDir(local).entryList(QDir::Files))
+            files += file.front();
+        return files;
+    };
+
+    manager->load();
+    settle();
+    EXPECT_EQ(kept(), "abcv");
+    EXPECT_FALSE(manager->localVersions->valueForKey("e.xml"));
+    for (const char file : {'b', 'c', 'a'}) {
+        EXPECT_EQ(copy(file), "app-storage:/xml/" + QString(file) + ".xml");
+        advance(1000);
+    }
+
+    EXPECT_EQ(first('d'), "d");
+    EXPECT_EQ(kept(), "acdv");
+    const QByteArray onDisk = Files::read(local + "/versions.xml").value_or("");
+    EXPECT_TRUE(onDisk.contains("\"a.xml\"") && onDisk.contains("\"d.xml\"") && !onDisk.contains("\"b.xml\"")
+                && !onDisk.contains("\"e.xml\""));
+    advance(1000);
+
+    // Back from the server, in place of the copy used longest ago now.
+    EXPECT_EQ(first('b'), "b");
+    EXPECT_EQ(kept(), "abdv");
+    EXPECT_FALSE(manager->localVersions->valueForKey("c.xml"));
+    // Read from the copy now, larger as it is than a plain document may be.
+    EXPECT_EQ(first('b'), "b");
+    EXPECT_EQ(http.requests.size(), 3);
+    EXPECT_EQ(http.count(Root + "d.xml") + http.count(Root + "b.xml"), 2);
+}
+
+TEST_F(VersionsManagerTest, NeverWritesThroughASymbolicLinkNorOutsideItsFolder)
+{
+    const QString favorites = folders.storage() + "/stores/PelomaraFavorites.json";
+    const QString elsewhere = scratch.path() + "/elsewhere";
+    const struct {
+        QString link, target, file;
+    } links[] = {
+        {"xml/tour.xml", favorites, "tour.xml"},
+        {"xml/live", folders.storage() + "/stores", "live/PelomaraFavorites.json"},
+        {"xml/live", elsewhere, "live/tour.xml"},
+        {"xml", folders.storage() + "/stores", "PelomaraFavorites.json"},
+        {"xml", elsewhere, "tour.xml"},
+    };
+    for (const auto& [link, target, file] : links) {
+        SCOPED_TRACE(link.toStdString() + " -> " + target.toStdString());
+        ASSERT_TRUE(Files::write(favorites, "kept") && Files::write(elsewhere + "/tour.xml", "kept")
+                    && Files::write(elsewhere + "/PelomaraFavorites.json", "kept"));
+        ASSERT_TRUE(QDir().mkpath(local + "/live"));
+        const QString path = folders.storage() + u'/' + link;
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(target, path));
+
+        const CategoryLog log("fernaquil.storage");
+        manager->localVersions->deleteAllKeys();
+        manager->remoteVersions->setValueForKey("2", file);
+        http.serve(Root + file, "<t>race</t>");
+        EXPECT_EQ(load(Root + file), "race");
+        EXPECT_EQ(load(Root + file), "race");
+        EXPECT_EQ(http.count(Root + file), 2);
+
+        EXPECT_THAT(filesIn(folders.storage() + "/stores"), ElementsAre("PelomaraFavorites.json=kept"));
+        EXPECT_THAT(filesIn(elsewhere), ElementsAre("PelomaraFavorites.json=kept", "tour.xml=kept"));
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_GE(log.count("symbolic link"), 1);
+        http.requests.clear();
+        QFile::remove(path);
     }
 }
 

@@ -128,8 +128,12 @@ void Listener::acceptClients(const std::stop_token& stop)
 void Listener::serve(const Connection& connection)
 {
     currentConnection = &connection;
-    // Compressing a big race takes httplib seconds, and saves nothing on loopback.
-    const auto uncompressed = [](httplib::Request& request) { request.headers.erase("Accept-Encoding"); };
+    const auto uncompressed = [](httplib::Request& request) {
+        request.headers.erase(AcceptedEncodings);
+        if (request.has_header("Accept-Encoding"))
+            request.set_header(AcceptedEncodings, request.get_header_value("Accept-Encoding"));
+        request.headers.erase("Accept-Encoding");
+    };
     // Despite its name, this only wraps a socket in a stream.
     httplib::detail::process_client_socket(
         connection.socket(), IdleSeconds, 0, IdleSeconds, 0, [&](httplib::Stream& stream) {

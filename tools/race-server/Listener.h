@@ -11,6 +11,10 @@
 
 namespace fq::demo {
 
+/// Where a handler finds the request's "Accept-Encoding". httplib would compress on its own, slowly and
+/// brotli first, whenever it saw that header.
+inline constexpr auto AcceptedEncodings = "Fq-Accept-Encoding";
+
 /// One client's socket, for answers that break the rules of HTTP on purpose.
 class Connection {
 public:

@@ -1,5 +1,6 @@
 #include "race-server/RaceServer.h"
 
+#include "race-server/Delivery.h"
 #include "race-server/Listener.h"
 
 #include <QDateTime>
@@ -31,14 +32,6 @@ bool fits(const QString& pattern, const QString& path)
     return pattern.endsWith('*') ? path.startsWith(QStringView(pattern).chopped(1)) : path == pattern;
 }
 
-void respond(httplib::Response& response, const std::optional<Document>& document)
-{
-    response.status = document ? 200 : 404;
-    if (document)
-        response.set_content(document->body.constData(), document->body.size(),
-                             document->contentType.toStdString());
-}
-
 } // namespace
 
 struct RaceServer::Private {
@@ -53,11 +46,14 @@ struct RaceServer::Private {
     bool hold(const QString& path, Override::Kind kind, const Connection& connection);
     void flood(const QString& path, RaceServer::Framing framing, const Connection& connection);
     void handle(const httplib::Request& request, httplib::Response& response, const Connection& connection);
+    void respond(const QString& path, const std::optional<Document>& document,
+                 const httplib::Request& request, httplib::Response& response);
 
     const ServerOptions options;
     std::unique_ptr<Listener> listener;
     const QString url;
     const RaceSite site;
+    Delivery delivery{{.compress = options.compress, .validators = options.validators}, site.startedAt()};
     std::atomic<int> stalled = 0;
     std::atomic<qint64> flooded = 0;
 
@@ -143,12 +139,12 @@ void RaceServer::Private::handle(const httplib::Request& request, httplib::Respo
 
     switch (override.kind) {
     case Override::None:
-        respond(response, site.get(path, options.now()));
+        respond(path, site.get(path, options.now()), request, response);
         if (response.status == 200 && path.startsWith("/tiles/"))
             response.set_header("Cache-Control", "max-age=86400");
         return;
     case Override::Answer:
-        respond(response, override.document);
+        respond(path, override.document, request, response);
         return;
     case Override::Fail:
         response.status = override.status;
@@ -178,6 +174,15 @@ void RaceServer::Private::handle(const httplib::Request& request, httplib::Respo
         break;
     }
     connection.hangUp();
+}
+
+void RaceServer::Private::respond(const QString& path, const std::optional<Document>& document,
+                                  const httplib::Request& request, httplib::Response& response)
+{
+    if (document)
+        delivery.send(path, *document, request, response, options.now());
+    else
+        response.status = 404;
 }
 
 double systemNow()

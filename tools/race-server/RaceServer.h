@@ -20,6 +20,9 @@ struct ServerOptions {
     /// Called on the server's threads. The races are under way at the time it gives on construction.
     std::function<double()> now = systemNow;
     bool logRequests = true;
+    /// Off, the server answers as a bare one would: in full, without gzip, validators or 304.
+    bool compress = true;
+    bool validators = true;
 };
 
 struct LoggedRequest {

@@ -40,6 +40,8 @@ ServerOptions readOptions(const QStringList& arguments)
     addNumber("port", "The port, or 0 for any free one", DefaultPort);
     addNumber("athletes", "Athletes in each race", defaults.athletes);
     addNumber("route-points", "Points in each route", defaults.routePoints);
+    parser.addOption({"no-gzip", "Answer in full even to clients that accept gzip."});
+    parser.addOption({"no-validators", "Send no ETag or Last-Modified, and never 304 Not Modified."});
 
     if (!parser.parse(arguments))
         throw std::invalid_argument(parser.errorText().toStdString());
@@ -51,7 +53,9 @@ ServerOptions readOptions(const QStringList& arguments)
     return {.port = wholeNumber(parser, "port", 0, 65535),
             .race = {wholeNumber(parser, "athletes", 1, 1'000'000),
                      wholeNumber(parser, "route-points", 1, 1'000'000)},
-            .logRequests = false};
+            .logRequests = false,
+            .compress = !parser.isSet("no-gzip"),
+            .validators = !parser.isSet("no-validators")};
 }
 
 } // namespace

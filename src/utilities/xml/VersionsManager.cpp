@@ -1,11 +1,17 @@
 #include "utilities/xml/VersionsManager.h"
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Logging.h"
+#include "platform/Numbers.h"
 #include "utilities/general/NetUtils.h"
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace fq {
 namespace {
@@ -18,6 +24,34 @@ QString storageUrl(const QString& path)
 {
     const QString relative = path.sliced(Folders::instance().storage().size() + 1);
     return NetUtils::PLATFORM_DOCUMENTS + QString::fromLatin1(QUrl::toPercentEncoding(relative, "/"));
+}
+
+/// Whether a write to a path inside the storage folder stays there: no step below the storage folder is a
+/// symbolic link, and the real path of what exists on the way is the one that its name says.
+bool reachedWithoutLinks(const QString& path)
+{
+    const QString storage = Folders::instance().storage();
+    QString step = storage;
+    for (const QString& name : path.sliced(storage.size() + 1).split(u'/')) {
+        const QFileInfo entry(step + u'/' + name);
+        if (entry.isSymLink())
+            return false;
+        // What is missing is made as plain folders.
+        if (!entry.exists())
+            break;
+        step = entry.filePath();
+    }
+    return QFileInfo(step).canonicalFilePath()
+           == QFileInfo(storage).canonicalFilePath() + step.sliced(storage.size());
+}
+
+/// Marks the copy as used now.
+void touch(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(QDateTime::fromMSecsSinceEpoch(Numbers::toInt64(Clock::instance().now())),
+                         QFileDevice::FileModificationTime);
 }
 
 } // namespace
@@ -82,8 +116,10 @@ std::optional<QString> VersionsManager::urlForStringAddRandom(const QString& url
                                   *path, NetUtils::urlAfterSmartDecodingAddRandom(url, addRandom)});
         return WaitForCallback;
     }
-    if (haveCopy && (!reachable || remoteVersion || remoteError))
+    if (haveCopy && (!reachable || remoteVersion || remoteError)) {
+        touch(*path);
         return storageUrl(*path);
+    }
     return std::nullopt;
 }
 
@@ -109,6 +145,8 @@ void VersionsManager::settle(const KeyValueLoaderEvent& event, bool loaded)
 {
     if (event.keyValues == localVersions) {
         (loaded ? localLoaded : localError) = true;
+        // A folder that an earlier run left too full.
+        makeRoom({}, 0);
     } else {
         remoteLoaded = remoteLoaded || loaded;
         remoteError = !loaded;
@@ -129,13 +167,22 @@ std::optional<QString> VersionsManager::relativePath(const QString& url) const
     return url.sliced(remoteRoot->size());
 }
 
-std::optional<QString> VersionsManager::localPath(const QString& relative) const
+std::optional<QString> VersionsManager::namedPath(const QString& relative) const
 {
     const auto root = Folders::instance().storageFolderOfItsOwn(localRoot.value_or(QString()));
     const auto path = Folders::confined(relative);
     if (!root || !path || path->isEmpty())
         return std::nullopt;
     return *root + u'/' + *path;
+}
+
+std::optional<QString> VersionsManager::localPath(const QString& relative) const
+{
+    const auto path = namedPath(relative);
+    if (!path || reachedWithoutLinks(*path))
+        return path;
+    qCWarning(logStorage).noquote() << "Keeping no copy where a symbolic link leads:" << *path;
+    return std::nullopt;
 }
 
 std::optional<QString> VersionsManager::copyPath(const QString& relative) const
@@ -166,6 +213,8 @@ Fetch VersionsManager::startDownload(const VersionsManagerData& download)
             download.callback(text.isEmpty() ? std::nullopt : std::optional(copy), text);
         },
         [download, copy] {
+            if (download.haveLocalCopy)
+                touch(download.localPath);
             download.callback(download.haveLocalCopy ? std::optional(copy) : std::nullopt, {});
         },
         {.maxBytes = AnswerSize::Race});
@@ -173,9 +222,13 @@ Fetch VersionsManager::startDownload(const VersionsManagerData& download)
 
 void VersionsManager::store(const VersionsManagerData& download, const QByteArray& text)
 {
-    // A cut-off answer or a hotel's login page must not replace a good copy.
-    if (!XmlDocument::parse(text) || !Files::write(download.localPath, text))
+    // A cut-off answer or a hotel's login page must not replace a good copy. A link may have come meanwhile.
+    if (!XmlDocument::parse(text) || copyPath(download.filename) != download.localPath)
         return;
+    makeRoom(download.localPath, text.size());
+    if (!Files::write(download.localPath, text))
+        return;
+    touch(download.localPath);
     const auto recorded = localVersions->valueForKey(download.filename);
     localVersions->setValueForKey(download.remoteVersion, download.filename);
     if (save())
@@ -185,6 +238,51 @@ void VersionsManager::store(const VersionsManagerData& download, const QByteArra
         localVersions->setValueForKey(*recorded, download.filename);
     else
         localVersions->deleteKey(download.filename);
+}
+
+void VersionsManager::makeRoom(const QString& path, qint64 incoming)
+{
+    const auto folder = Folders::instance().storageFolderOfItsOwn(localRoot.value_or(QString()));
+    const auto versions = namedPath(fileName.value_or(QString()));
+    if (!folder || !versions || !QFileInfo(*folder).isDir() || !reachedWithoutLinks(*folder))
+        return;
+
+    struct Copy {
+        QString path;
+        qint64 size;
+        qint64 used;
+    };
+    std::vector<Copy> copies;
+    qint64 total = incoming;
+    // Links are neither followed nor counted: no copy is ever written through one.
+    for (QDirIterator entries(*folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                              QDirIterator::Subdirectories);
+         entries.hasNext();) {
+        const QFileInfo entry = entries.nextFileInfo();
+        if (entry.filePath() == path)
+            continue;
+        total += entry.size();
+        if (entry.filePath() != *versions)
+            copies.push_back({entry.filePath(), entry.size(), entry.lastModified().toMSecsSinceEpoch()});
+    }
+    if (total <= CopiesBudget)
+        return;
+
+    std::ranges::sort(copies, [](const Copy& a, const Copy& b) {
+        return std::tie(a.used, a.path) < std::tie(b.used, b.path);
+    });
+    QSet<QString> removed;
+    for (auto copy = copies.begin(); total > CopiesBudget && copy != copies.end(); ++copy) {
+        if (QFile::remove(copy->path)) {
+            total -= copy->size;
+            removed.insert(copy->path);
+        }
+    }
+    if (removed.isEmpty())
+        return;
+    localVersions->deleteKeysIf(
+        [&](const QString& key) { return removed.contains(namedPath(key).value_or(QString())); });
+    save();
 }
 
 } // namespace fq

@@ -22,6 +22,8 @@ struct VersionsManagerData {
 /// Keeps copies of a race's data files in the storage folder, and tells loaders when a copy will do.
 ///
 /// It compares two keyvalues files of path → version: the server's, which it polls, and its own record.
+/// The copies keep within a budget: past it, those used longest ago go, and are downloaded again when needed.
+/// A file's modification time says when it was last written or read, so that the order outlives the run.
 class VersionsManager : public EventDispatcher, public std::enable_shared_from_this<VersionsManager> {
 public:
     /// Sent once per `load`, when both versions files have loaded or failed.
@@ -29,6 +31,9 @@ public:
     /// Never sent: a failed file only changes where the loaders fetch from.
     static constexpr EventType<> Error{"VersionsManager_Error"};
     static inline const QString WaitForCallback = QStringLiteral("VersionsManager_WaitForCallback");
+    /// What the copies folder holds at most, its versions file included.
+    static constexpr qint64 CopiesBudget = 64 * AnswerSize::MiB;
+    static_assert(AnswerSize::Race < CopiesBudget, "The largest copy fits on its own.");
 
     VersionsManager();
 
@@ -66,11 +71,17 @@ private:
     void announceWhenSettled();
     std::optional<QString> relativePath(const QString& url) const;
     /// Inside the local root, which must be a folder of its own in the storage folder.
+    std::optional<QString> namedPath(const QString& relative) const;
+    /// As `namedPath`, and none when a symbolic link lies on the way, since a write would follow it.
     std::optional<QString> localPath(const QString& relative) const;
     /// A file's stored copy, which is never the versions file.
     std::optional<QString> copyPath(const QString& relative) const;
     Fetch startDownload(const VersionsManagerData& download);
     void store(const VersionsManagerData& download, const QByteArray& text);
+    /// Removes the copies used longest ago, with their versions, until `incoming` bytes fit in place of
+    /// what `path` holds now. It lists the whole folder, so it runs only before a copy is written and once a
+    /// load.
+    void makeRoom(const QString& path, qint64 incoming);
 
     Subscriptions _subscriptions;
 };
