@@ -385,6 +385,29 @@ TEST(RaceServerTest, AnswersNotModifiedToAClientThatHasTheseBytesAlready)
     EXPECT_EQ(changed->get_header_value("Last-Modified"), "Fri, 29 May 2026 00:01:01 GMT");
 }
 
+TEST(RaceServerTest, CountsWhatItSendsAndWhatOfItChanged)
+{
+    RaceServer server({.logRequests = false});
+    server.answer("/mine.xml", "<a>" + QByteArray(1000, 'x') + "</a>");
+    const auto asked = [&](const httplib::Headers& headers) {
+        const auto result = ask(server.port(), "/mine.xml", headers);
+        return result ? result->get_header_value("ETag") : std::string();
+    };
+    const std::string tag = asked({});
+    asked({{"If-None-Match", tag}});
+    asked({});
+    server.answer("/mine.xml", "<b/>");
+    asked({});
+    ask(server.port(), "/missing.xml", {});
+
+    const Traffic traffic = server.traffic();
+    EXPECT_EQ(traffic.requests, 5);
+    EXPECT_EQ(traffic.changedBytes, 1007 + 4);
+    // Two whole answers, one short one, a 304 and a 404, each with a head of a hundred bytes or two.
+    EXPECT_GT(traffic.sentBytes, 2 * 1007 + 4 + 5 * 100);
+    EXPECT_LT(traffic.sentBytes, 2 * 1007 + 4 + 5 * 300);
+}
+
 TEST(RaceServerTest, AnswersAsABareServerWhenToldTo)
 {
     const RaceServer server({.compress = false, .validators = false});

@@ -94,9 +94,16 @@ void Delivery::send(const QString& path, const Document& document, const httplib
     if (_options.compress && compressible(document.contentType))
         response.set_header("Vary", "Accept-Encoding");
 
+    // Strong, and so different for each coding of the same bytes.
+    const QByteArray hash = QCryptographicHash::hash(document.body, QCryptographicHash::Sha1).toHex();
+    {
+        const std::scoped_lock lock(_mutex);
+        if (QByteArray& last = _lastSent[path]; last != hash) {
+            last = hash;
+            _changedBytes += document.body.size();
+        }
+    }
     if (_options.validators) {
-        // Strong, and so different for each coding of the same bytes.
-        const QByteArray hash = QCryptographicHash::hash(document.body, QCryptographicHash::Sha1).toHex();
         const QByteArray plain = '"' + hash + '"';
         const QByteArray coded = '"' + hash + "-gzip\"";
         const qint64 modified = lastModified(path, hash, now);
@@ -118,6 +125,12 @@ void Delivery::send(const QString& path, const Document& document, const httplib
     if (gzipped)
         response.set_header("Content-Encoding", "gzip");
     response.set_content(body.constData(), body.size(), document.contentType.toStdString());
+}
+
+qint64 Delivery::changedBytes() const
+{
+    const std::scoped_lock lock(_mutex);
+    return _changedBytes;
 }
 
 qint64 Delivery::lastModified(const QString& path, const QByteArray& tag, double now)

@@ -28,6 +28,8 @@ public:
     /// A 200 with the document, or a 304.
     void send(const QString& path, const Document& document, const httplib::Request& request,
               httplib::Response& response, double now);
+    /// The bytes of the documents sent whose path had sent other bytes before, or none.
+    qint64 changedBytes() const;
 
 private:
     /// When the bytes at that path last changed, in whole seconds since 1970, as this server has seen them.
@@ -40,9 +42,11 @@ private:
         QByteArray tag;
         qint64 modified;
     };
-    std::mutex _mutex; ///< guards what follows
+    mutable std::mutex _mutex; ///< guards what follows
     /// One for each path served: a few hundred for the races, and the tiles that a day's map asks for.
     std::map<QString, Version> _versions;
+    std::map<QString, QByteArray> _lastSent; ///< The hash of each path's last document.
+    qint64 _changedBytes = 0;
 };
 
 } // namespace fq::demo

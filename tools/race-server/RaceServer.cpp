@@ -48,6 +48,7 @@ struct RaceServer::Private {
     void handle(const httplib::Request& request, httplib::Response& response, const Connection& connection);
     void respond(const QString& path, const std::optional<Document>& document,
                  const httplib::Request& request, httplib::Response& response);
+    void count(const httplib::Response& response);
 
     const ServerOptions options;
     std::unique_ptr<Listener> listener;
@@ -56,6 +57,8 @@ struct RaceServer::Private {
     Delivery delivery{{.compress = options.compress, .validators = options.validators}, site.startedAt()};
     std::atomic<int> stalled = 0;
     std::atomic<qint64> flooded = 0;
+    std::atomic<qint64> requests = 0;
+    std::atomic<qint64> sent = 0;
 
     mutable std::mutex mutex; ///< guards what follows
     std::map<QString, Override> overrides;
@@ -137,21 +140,22 @@ void RaceServer::Private::handle(const httplib::Request& request, httplib::Respo
     while (override.kind == Override::Stall && hold(path, Override::Stall, connection))
         override = overrideFor(path);
 
+    ++requests;
     switch (override.kind) {
     case Override::None:
         respond(path, site.get(path, options.now()), request, response);
         if (response.status == 200 && path.startsWith("/tiles/"))
             response.set_header("Cache-Control", "max-age=86400");
-        return;
+        return count(response);
     case Override::Answer:
         respond(path, override.document, request, response);
-        return;
+        return count(response);
     case Override::Fail:
         response.status = override.status;
-        return;
+        return count(response);
     case Override::Redirect:
         response.set_redirect(override.location.toStdString());
-        return;
+        return count(response);
     case Override::Trickle:
         connection.send(
             "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nTransfer-Encoding: chunked\r\n\r\n");
@@ -183,6 +187,17 @@ void RaceServer::Private::respond(const QString& path, const std::optional<Docum
         delivery.send(path, *document, request, response, options.now());
     else
         response.status = 404;
+}
+
+/// The answer as the library will write it: these headers, and those that it adds itself.
+void RaceServer::Private::count(const httplib::Response& response)
+{
+    static const std::string added = "HTTP/1.1 200 OK\r\nContent-Length: 0000000\r\nKeep-Alive: timeout=5, "
+                                     "max=100\r\nConnection: Keep-Alive\r\n\r\n";
+    qint64 bytes = static_cast<qint64>(added.size() + response.body.size());
+    for (const auto& [name, value] : response.headers)
+        bytes += static_cast<qint64>(name.size() + value.size() + 4);
+    sent += bytes;
 }
 
 double systemNow()
@@ -239,6 +254,13 @@ void RaceServer::trickle(const QString& path)
 void RaceServer::flood(const QString& path, Framing framing)
 {
     _private->set(path, {.kind = Override::Flood, .framing = framing});
+}
+
+Traffic RaceServer::traffic() const
+{
+    return {.requests = _private->requests,
+            .sentBytes = _private->sent,
+            .changedBytes = _private->delivery.changedBytes()};
 }
 
 qint64 RaceServer::floodedBytes() const

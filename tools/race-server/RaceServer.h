@@ -31,6 +31,16 @@ struct LoggedRequest {
     QString userAgent;
 };
 
+/// What the server has sent since it started.
+struct Traffic {
+    qint64 requests = 0;
+    /// Status lines, headers and bodies as written, of the answers that it makes up itself.
+    qint64 sentBytes = 0;
+    /// The documents whose bytes differed from what the same path had sent before, counted in full and
+    /// uncompressed: what a client that is told only of changes must receive at least.
+    qint64 changedBytes = 0;
+};
+
 /// Stands in for the organisers' server: serves a `RaceSite` on loopback for as long as it lives, and
 /// misbehaves on request. Safe on any thread.
 ///
@@ -61,6 +71,7 @@ public:
     void flood(const QString& path, Framing framing = Framing::Chunked);
     /// The bytes of body that floods have sent, all together.
     qint64 floodedBytes() const;
+    Traffic traffic() const;
     /// Sends the document, but hangs up short of the length it announced.
     void cutOff(const QString& path);
     void redirect(const QString& path, const QString& location);

@@ -47,7 +47,7 @@ QString accessibleName(QQuickItem* item)
 
 } // namespace
 
-ScreenWorld::ScreenWorld(demo::RaceOptions race) : ServedWorld(race)
+ScreenWorld::ScreenWorld(demo::RaceOptions race, bool bareServer) : ServedWorld(race, bareServer)
 {
     Sovrell::debug = false;
 }

@@ -16,7 +16,8 @@ namespace fq::test {
 /// A served world with a real window, and the means to look at it and tap it as a user would.
 class ScreenWorld : public ServedWorld {
 public:
-    explicit ScreenWorld(demo::RaceOptions race = {.athletes = 40, .routePoints = 600});
+    explicit ScreenWorld(demo::RaceOptions race = {.athletes = 40, .routePoints = 600},
+                         bool bareServer = false);
     ~ScreenWorld() override;
 
     /// Also lays the items out, as the next frame would.

@@ -6,8 +6,11 @@
 
 namespace fq::test {
 
-ServedWorld::ServedWorld(demo::RaceOptions race)
-    : server({.race = race, .now = [this] { return clock.now(); }})
+ServedWorld::ServedWorld(demo::RaceOptions race, bool bareServer)
+    : server({.race = race,
+              .now = [this] { return clock.now(); },
+              .compress = !bareServer,
+              .validators = !bareServer})
 {
     settings.server = settings.geoServer = server.url();
     settings.streetTiles.urlTemplate = server.url() + "/tiles/street/{z}/{x}/{y}.png";

@@ -12,7 +12,9 @@ namespace fq::test {
 /// by the same hand-moved clock.
 class ServedWorld : public World {
 public:
-    explicit ServedWorld(demo::RaceOptions race = {.athletes = 40, .routePoints = 600});
+    /// The server answers as a well set up one does, unless told to be bare.
+    explicit ServedWorld(demo::RaceOptions race = {.athletes = 40, .routePoints = 600},
+                         bool bareServer = false);
     ~ServedWorld() override;
 
     /// Also waits for every answer but those that the server is stalling.
