@@ -89,6 +89,8 @@ public:
     double bikeTime = 0, bikeDistance = 0, bikeDistanceToGo = 0, bikeSpeed = 0;
     double runTime = 0, runDistance = 0, runDistanceToGo = 0, runSpeed = 0;
     double currentTime = 0, currentDistance = 0, currentDistanceToGo = 0, currentAverageSpeed = 0;
+    /// The time of the fix that brought the athlete to the distance of its location; 0 before any.
+    double distanceTimeUTC = 0;
 
 signals:
     void locationChanged();

@@ -162,7 +162,8 @@ void TriGpsLoader::imeiSuccessCallbackWithData(const XmlElement& xml)
                 ++_made;
             }
         }
-        if (!athlete || !DeviceFix::isNewer(rider, *athlete))
+        if (!athlete || !DeviceFix::isNewer(rider, *athlete)
+            || !DeviceFix::isPossible(rider, *athlete, *stage))
             continue;
         updated.append(athlete);
         if (DeviceFix::apply(rider, *athlete, *stage))

@@ -1,5 +1,6 @@
 #include "model/RaceFixture.h"
 #include "model/feeds/RaceDocuments.h"
+#include "support/CategoryLog.h"
 
 namespace fq::test {
 namespace {
@@ -47,13 +48,13 @@ protected:
         loader.imeiSuccessCallbackWithData(parse(tag("r", riders))->root());
     }
 
-    /// A new fix for Ann, unless the fields give its time.
+    /// A fix for Ann, ten minutes after the last, unless the fields give its time.
     void fix(const char* state, const Fields& fields = {})
     {
         QString xml = state ? tag("riderState", state) : QString();
         for (const auto& [name, value] : fields)
             xml += tag(name, value);
-        deliver(riderXml("01", xml + tag("timeUTC", ++fixTime)));
+        deliver(riderXml("01", xml + tag("timeUTC", fixTime += FixInterval)));
     }
 
     auto current() const
@@ -71,7 +72,8 @@ protected:
     TriGpsLoader loader;
     StagePtr today;
     AthletePtr ann;
-    double fixTime = 100;
+    static constexpr double FixInterval = 10 * Minute;
+    double fixTime = ManualClock::Start - Day;
 };
 
 TEST_F(TriGpsLoaderTest, MakesOneAthleteOfEachNewDeviceWithAName)
@@ -159,7 +161,7 @@ TEST_F(TriGpsLoaderTest, AFixAtTheStartOnlyZeroesTheCurrentLeg)
     fix("Swim", {{"distance", 0.7}, {"totalTime", Hour}});
     EXPECT_THAT(current(), ElementsAre(0, 0, near(1), 0));
     EXPECT_EQ(std::tuple(ann->state, ann->totalTime(), ann->gpsState()->timeUTC()),
-              std::tuple(0, 0, fixTime - 1));
+              std::tuple(0, 0, fixTime - FixInterval));
     EXPECT_THAT(events.take(), ElementsAre("Stage_AthleteGpsLoaded", "TriGpsLoader_GpsLoaded"));
 }
 
@@ -210,6 +212,59 @@ TEST_F(TriGpsLoaderTest, ANumberThatIsNotFiniteCountsAsAbsent)
         EXPECT_THAT((std::vector{ann->startTimeUTC, ann->bikeStartTimeUTC, gps.distance, gps.speed()}),
                     testing::Each(0));
     }
+}
+
+TEST_F(TriGpsLoaderTest, AFixFromTheFutureIsDroppedAndBlocksNoneThatFollow)
+{
+    const CategoryLog log("fernaquil.fixes");
+    const double now = clock.now();
+    for (const double future : {now + 5 * Minute + 1, 253402300799000.0}) {
+        fix("run", {{"timeUTC", future}, {"distance", 12}});
+        EXPECT_EQ(std::tuple(ann->state, ann->gpsState()->timeUTC(), ann->gpsState()->distance),
+                  std::tuple(0, 0, 0));
+    }
+    EXPECT_EQ(log.count("from the future"), 2);
+    EXPECT_THAT(events.take(), testing::Not(testing::Contains("athleteUpdated")));
+
+    fix("run", {{"timeUTC", now - Minute}, {"distance", 12}});
+    fix("run", {{"timeUTC", now + 5 * Minute}, {"distance", 12.1}});
+    EXPECT_EQ(std::tuple(ann->gpsState()->timeUTC(), ann->gpsState()->distance),
+              std::tuple(now + 5 * Minute, 12.1));
+    EXPECT_EQ(log.lines().size(), 2);
+}
+
+TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
+{
+    const struct {
+        const char* state;
+        double from, to, minutes;
+        bool kept;
+    } moves[] = {
+        {"swim", 0.1, 0.3, 1, true},   {"swim", 0.1, 0.4, 1, false}, {"bike", 2, 3.2, 1, true},
+        {"bike", 2, 3.5, 1, false},    {"run", 12, 12.4, 1, true},   {"run", 12, 12.6, 1, false},
+        {"run", 11.6, 14, 0.1, false}, {"run", 12, 13.9, 120, true}, {"bike", 0.9, 1.5, 1, true},
+    };
+    const CategoryLog log("fernaquil.fixes");
+    const double then = clock.now() - 3 * Hour;
+    int id = 100;
+    for (const auto& move : moves) {
+        const QString device = QString::number(++id);
+        list(riderXml(device, tag("name", "ROE Kim")));
+        const AthletePtr athlete = loader.tour()->getAthleteByBib(device);
+        ASSERT_TRUE(athlete);
+        for (const auto& [minutes, distance] : {std::pair{0.0, move.from}, {move.minutes, move.to}}) {
+            deliver(riderXml(device, tag("riderState", move.state) + tag("distance", distance)
+                                         + tag("timeUTC", then + minutes * Minute)));
+        }
+        EXPECT_EQ(athlete->gpsState()->distance, move.kept ? move.to : move.from) << id;
+        EXPECT_EQ(athlete->gpsState()->timeUTC(), then + (move.kept ? move.minutes * Minute : 0)) << id;
+    }
+    EXPECT_EQ(log.count("mph"), 4);
+
+    // Measured from the fix that reached the distance, not from one that reported less.
+    for (const auto& [minutes, distance] : {std::pair{0.0, 5.0}, {10.0, 4.9}, {10.1, 5.2}})
+        fix("bike", {{"timeUTC", then + minutes * Minute}, {"distance", distance}});
+    EXPECT_EQ(ann->gpsState()->distance, 5.2);
 }
 
 TEST_F(TriGpsLoaderTest, MakesAthletesOfUnknownDevicesOnlyWhenAsked)
