@@ -67,7 +67,7 @@ public:
 
     /// Stored on the device under the raw name, for all races.
     bool favorite() const;
-    /// False when the flag could not be stored; it then stays as it was, and nothing is sent.
+    /// False when the flag could not be stored on the device. It then holds until the app closes.
     bool setFavorite(bool favorite);
     /// Whether an athlete of that raw name is a favourite, before there is one.
     static bool isFavorite(const QString& rawName);

@@ -90,12 +90,13 @@ TEST_F(AthletePickerTest, TheStoredFlagFollowsATapOnEitherOfTwoNamesakes)
     EXPECT_TRUE(picker().selectedItems().empty());
 }
 
-TEST_F(AthletePickerTest, ATickThatCannotBeStoredIsUndoneOnScreenAndSaysSo)
+TEST_F(AthletePickerTest, ATickThatCannotBeStoredSaysSoAndStillHoldsUntilTheAppCloses)
 {
     serveAthletes({"SMITH Anna", "SMALL Bo"});
     openRace(Triathlon);
     tap("Anna Smith");
     const QString stores = folders.storage() + "/stores";
+    const QStringList stored = filesIn(stores);
     const std::function<std::shared_ptr<void>()> unwritable[] = {
         [] { return std::make_shared<FullDisk>(10); },
         [&] {
@@ -107,25 +108,34 @@ TEST_F(AthletePickerTest, ATickThatCannotBeStoredIsUndoneOnScreenAndSaysSo)
             });
         },
     };
+    const auto tapUnstored = [&](const QString& name) {
+        tap(name);
+        EXPECT_TRUE(shows(TourAthletesView::NotStored)) << name.toStdString();
+        tap("Okay");
+        EXPECT_FALSE(shows(TourAthletesView::NotStored));
+    };
     for (const auto& makeUnwritable : unwritable) {
         SCOPED_TRACE(&makeUnwritable - unwritable);
         const auto blocked = makeUnwritable();
-        for (const QString name : {"Bo Small", "Anna Smith"}) {
-            tap(name);
-            EXPECT_TRUE(shows(TourAthletesView::NotStored)) << name.toStdString();
-            tap("Okay");
-            EXPECT_FALSE(shows(TourAthletesView::NotStored));
-        }
-        EXPECT_TRUE(isTicked("Anna Smith"));
-        EXPECT_FALSE(isTicked("Bo Small"));
-        EXPECT_THAT(followed(), ElementsAre("SMITH Anna"));
+        tapUnstored("Bo Small");
+        tapUnstored("Anna Smith");
+        EXPECT_TRUE(isTicked("Bo Small"));
+        EXPECT_FALSE(isTicked("Anna Smith"));
+        EXPECT_THAT(followed(), ElementsAre("SMALL Bo"));
+        tapUnstored("Anna Smith");
+        tapUnstored("Bo Small");
     }
+    {
+        const FullDisk full(10);
+        tapUnstored("Bo Small");
+    }
+    EXPECT_EQ(filesIn(stores), stored) << "nothing half-written";
+
+    EXPECT_THAT(followed(), ElementsAre("SMITH Anna", "SMALL Bo"));
 
     openRace(Triathlon);
-    EXPECT_THAT(followed(), ElementsAre("SMITH Anna"));
-    tap("Bo Small");
-    EXPECT_FALSE(shows(TourAthletesView::NotStored));
-    EXPECT_TRUE(isTicked("Bo Small"));
+    EXPECT_THAT(followed(), ElementsAre("SMITH Anna")) << "the next run";
+    EXPECT_FALSE(isTicked("Bo Small"));
 }
 
 TEST_F(AthletePickerTest, APollThatAddsAthletesKeepsThePlaceAndTheSearch)
