@@ -20,6 +20,8 @@ using testing::ElementsAre;
 
 class AthletePickerTest : public Fixture<AppWorld> {
 protected:
+    static inline const QString AthletesPath = "/races/1/xml/live/athletes.xml";
+
     void serveAthletes(const QStringList& names)
     {
         QString xml = "<riders>";
@@ -27,7 +29,7 @@ protected:
             xml += QString("<rider><imei>%1</imei><name>%2</name></rider>")
                        .arg(i + 1)
                        .arg(names[i].toHtmlEscaped());
-        server.answer("/races/1/xml/live/athletes.xml", (xml + "</riders>").toUtf8());
+        server.answer(AthletesPath, (xml + "</riders>").toUtf8());
     }
 
     QStringList followed()
@@ -192,7 +194,7 @@ TEST_F(AthletePickerTest, OddNamesShowAsPlainTextAndStayInsideTheWindow)
 
 TEST_F(AthletePickerTest, TurnsItsLoadingIndicatorOnlyWhileItCanBeSeen)
 {
-    server.fail("/races/1/xml/live/athletes.xml");
+    server.stall(AthletesPath);
     openRace(Triathlon);
     const QPointer<QQuickItem> indicator = find("busyIndicator");
     ASSERT_TRUE(indicator);
@@ -221,9 +223,28 @@ TEST_F(AthletePickerTest, TurnsItsLoadingIndicatorOnlyWhileItCanBeSeen)
     }
 }
 
+TEST_F(AthletePickerTest, SaysWhenItCannotGetTheAthletesAndShowsThemOnceItCan)
+{
+    server.stall(AthletesPath);
+    openRace(Triathlon);
+    EXPECT_TRUE(shows(TourAthletesView::Loading));
+    EXPECT_TRUE(shows("busyIndicator"));
+    advance(30000); // The fetch's time limit.
+    EXPECT_TRUE(shows(TourAthletesView::Failing));
+    EXPECT_FALSE(shows(TourAthletesView::Loading));
+    EXPECT_FALSE(shows("busyIndicator"));
+
+    server.restoreAll();
+    server.answer(AthletesPath, "<riders><rider><imei>1</imei><name>\xD6"
+                                "BERG \xC5sa</name></rider></riders>");
+    advance(60000);
+    EXPECT_TRUE(shows("Åsa Öberg"));
+    EXPECT_FALSE(shows(TourAthletesView::Failing));
+}
+
 TEST_F(AthletePickerTest, SaysThatItIsLoadingAndThenDrawsNothingWhileNothingChanges)
 {
-    server.fail("/races/1/xml/live/athletes.xml");
+    server.stall(AthletesPath);
     openRace(Triathlon);
     EXPECT_TRUE(shows("Loading Athletes..."));
     EXPECT_TRUE(shows("busyIndicator"));

@@ -82,10 +82,12 @@ void TriGpsLoader::loadAthletes()
     if (athletesTemplate.isEmpty() || !tour())
         return;
     const auto read = [this](const XmlElement& xml, const Token&) { athletesSuccessCallbackWithData(xml); };
+    const auto fail = [this](const Token&) { athletesErrorCallback(); };
     loadString(stringFromTemplateAndTour(athletesTemplate, tour()), {.retry = RetryForever,
                                                                      .delay = athletesDelay,
                                                                      .maxDelay = athletesDelay,
                                                                      .successSelector = read,
+                                                                     .errorSelector = fail,
                                                                      .maxBytes = AnswerSize::Athletes});
 }
 
@@ -114,6 +116,8 @@ void TriGpsLoader::imeiTimerFired()
 void TriGpsLoader::athletesSuccessCallbackWithData(const XmlElement& xml)
 {
     const TourPtr race = tour();
+    if (race)
+        race->setAthletesFailing(false);
     const StagePtr stage = todaysStage();
     if (!stage)
         return;
@@ -137,6 +141,12 @@ void TriGpsLoader::athletesSuccessCallbackWithData(const XmlElement& xml)
     race->athletesLoaded(newcomers);
     if (!alive.expired())
         dispatchEvent(AthletesLoaded);
+}
+
+void TriGpsLoader::athletesErrorCallback()
+{
+    if (const TourPtr race = tour())
+        race->setAthletesFailing(true);
 }
 
 void TriGpsLoader::imeiSuccessCallbackWithData(const XmlElement& xml)

@@ -305,6 +305,32 @@ TEST_F(TriGpsLoaderTest, MakesNoMoreThanItsCapOfAthletesButAlwaysTheFavourites)
     EXPECT_FALSE(loader.tour()->getAthleteByBib(QString::number(cap + 1)));
 }
 
+TEST_F(TriGpsLoaderTest, TheRaceSaysWhileTheAthletesFeedFailsAndTakesOneUpToTheFeedsOwnLimit)
+{
+    const QString rider = riderXml("2", tag("name", "ROE Bo"));
+    const auto sized = [&](qint64 size) {
+        return tag("r", rider + QString(size - tag("r", rider).size(), u' '));
+    };
+    const TourPtr race = loader.tour();
+    loader.start();
+    settle();
+    EXPECT_TRUE(race->athletesFailing()) << "unreachable";
+    for (const QString& document : {sized(AnswerSize::Athletes + 1), QString("<r>")}) {
+        serve("live/athletes.xml", document);
+        advance(30 * Second);
+        EXPECT_TRUE(race->athletesFailing()) << document.left(20).toStdString();
+    }
+    EXPECT_FALSE(race->getAthleteByBib(u"2"));
+
+    serve("live/athletes.xml", sized(AnswerSize::Athletes));
+    advance(30 * Second);
+    EXPECT_FALSE(race->athletesFailing());
+    EXPECT_TRUE(race->getAthleteByBib(u"2"));
+    http.remove(url("live/athletes.xml"));
+    advance(30 * Second);
+    EXPECT_TRUE(race->athletesFailing());
+}
+
 TEST_F(TriGpsLoaderTest, IgnoresDocumentsWithoutRidersARouteOrAStage)
 {
     deliver({});
