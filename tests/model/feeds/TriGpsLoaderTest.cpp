@@ -27,16 +27,22 @@ class TriGpsLoaderTest : public RaceFixture {
 protected:
     TriGpsLoaderTest()
     {
-        const QString course = routeXml("swim", 0, 1) + routeXml("bike", 1, 11) + routeXml("run", 11, 14);
-        const QString stages = tag("stages", stageXml(1, tag("type", "triathlon") + tag("course", course)));
-        loader.setTour(RaceDocuments::readRace(parse(tag("tour", tag("id", 7) + stages))->root()));
-        loader.tour()->updateTodaysStage();
+        loader.setTour(readRace());
         today = loader.tour()->todaysStage();
         list(riderXml("1", tag("name", "ROE Ann") + tag("category", "F30")));
         ann = loader.tour()->athletes->at(0);
         events.watch(loader, TriGpsLoader::AthletesLoaded, TriGpsLoader::GpsLoaded);
         events.watch(*today, Stagey::AthleteGpsLoaded);
         events.watch(*ann, Athlete::Updated);
+    }
+
+    static TourPtr readRace()
+    {
+        const QString course = routeXml("swim", 0, 1) + routeXml("bike", 1, 11) + routeXml("run", 11, 14);
+        const QString stages = tag("stages", stageXml(1, tag("type", "triathlon") + tag("course", course)));
+        TourPtr race = RaceDocuments::readRace(parse(tag("tour", tag("id", 7) + stages))->root());
+        race->updateTodaysStage();
+        return race;
     }
 
     void list(const QString& riders)
@@ -329,6 +335,28 @@ TEST_F(TriGpsLoaderTest, TheRaceSaysWhileTheAthletesFeedFailsAndTakesOneUpToTheF
     http.remove(url("live/athletes.xml"));
     advance(30 * Second);
     EXPECT_TRUE(race->athletesFailing());
+}
+
+TEST_F(TriGpsLoaderTest, CountsTheAthletesOfDeviceFixesAgainstTheCapAndStartsEachRaceAfresh)
+{
+    const auto fixedRiders = [](int first, int count) {
+        QString riders;
+        for (int id = first; id < first + count; ++id)
+            riders += riderXml(QString::number(id), tag("name", "ROE Fix") + tag("timeUTC", 1));
+        return riders;
+    };
+    const qsizetype cap = TriGpsLoader::MaxAthletes;
+    loader.createAthletesFromGps = true;
+    deliver(fixedRiders(2, cap));
+    list(riderXml("900000", tag("name", "ROE Late")));
+    EXPECT_EQ(loader.tour()->athletes->size(), cap);
+    EXPECT_FALSE(loader.tour()->getAthleteByBib(u"900000"));
+
+    // The loader serves the next race too.
+    loader.reset();
+    loader.setTour(readRace());
+    list(riderXml("900000", tag("name", "ROE Late")));
+    EXPECT_TRUE(loader.tour()->getAthleteByBib(u"900000"));
 }
 
 TEST_F(TriGpsLoaderTest, IgnoresDocumentsWithoutRidersARouteOrAStage)
