@@ -140,6 +140,27 @@ TEST_F(WebViewTest, StartedByRootWithoutTheSandboxSwitchItOpensNoBrowser)
     EXPECT_EQ(server.requestCount("/pages/guide.html"), 0);
 }
 
+TEST_F(WebViewTest, StartedByRootItTakesEitherOfChromiumsSandboxSwitches)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root is kept from the browser.";
+    const QByteArray leaveSwitch = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray leaveFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const std::pair<const char*, bool> flags[] = {
+        {"--disable-background-networking", false},
+        {"--disable-background-networking --no-sandbox", true},
+        {"--no-sandbox", true},
+    };
+    for (const auto& [given, allowed] : flags) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given);
+        EXPECT_EQ(Component::browserRefusal().isEmpty(), allowed) << given;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", leaveFlags);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", leaveSwitch);
+    EXPECT_TRUE(Component::browserRefusal().isEmpty());
+}
+
 TEST_F(WebViewTest, GivesItsBrowserViewBackWhenLeftAndLoadsThePageAgainOnReturn)
 {
     Config::instance().analyticsAccount = "7";
