@@ -228,9 +228,7 @@ TEST_F(TileMapTest, TilesOnTheirWayShareABudgetOfTheirOwn)
     loader.setUrlTemplate(settings.streetTiles.urlTemplate);
     server.flood("/tiles/street/10/*");
     const CategoryLog log("fernaquil.network");
-    std::vector<TileId> ids;
-    for (int column = 0; column < 6; ++column)
-        ids.push_back({10, column, 0});
+    const std::vector<TileId> ids{{10, 0, 0}, {10, 1, 0}, {10, 2, 0}, {10, 3, 0}, {10, 4, 0}, {10, 5, 0}};
 
     loader.want(ids);
 
