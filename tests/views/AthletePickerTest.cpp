@@ -214,6 +214,8 @@ TEST_F(AthletePickerTest, TurnsItsLoadingIndicatorOnlyWhileItCanBeSeen)
         {"behind another tab", [&] { tap("Data"); }, [&] { tap("Athletes"); }},
         {"under an alert", [&] { alert = app().showAlert("Hello"); }, [&] { alert->hide(); }},
         {"in a hidden window", [&] { window().hide(); }, [&] { window().show(); }},
+        {"in the background", [] { setApplicationState(Qt::ApplicationHidden); },
+         [] { setApplicationState(Qt::ApplicationActive); }},
     };
     for (const auto& hiding : hidings) {
         hiding.cover();
