@@ -96,12 +96,11 @@ bool Athlete::setFavorite(bool favorite)
 {
     if (favorite == this->favorite())
         return true;
-    if (!favorites().setValue(_name, favorite ? "true" : "false"))
-        return false;
+    const bool stored = favorites().setValue(_name, favorite ? "true" : "false");
     const AthleteEvent event(weak_from_this().lock(), FavoriteChanged);
     dispatchEvent(event);
     emit favoriteChanged();
-    return true;
+    return stored;
 }
 
 QString Athlete::prettyState() const

@@ -67,7 +67,7 @@ public:
 
     /// Stored on the device under the raw name, for all races.
     bool favorite() const;
-    /// False when the flag could not be stored; it then stays as it was, and nothing is sent.
+    /// False when the flag could not be stored on the device. It then holds until the app closes.
     bool setFavorite(bool favorite);
     /// Whether an athlete of that raw name is a favourite, before there is one.
     static bool isFavorite(const QString& rawName);
@@ -89,6 +89,8 @@ public:
     double bikeTime = 0, bikeDistance = 0, bikeDistanceToGo = 0, bikeSpeed = 0;
     double runTime = 0, runDistance = 0, runDistanceToGo = 0, runSpeed = 0;
     double currentTime = 0, currentDistance = 0, currentDistanceToGo = 0, currentAverageSpeed = 0;
+    /// The time of the fix that brought the athlete to the distance of its location; 0 before any.
+    double distanceTimeUTC = 0;
 
 signals:
     void locationChanged();

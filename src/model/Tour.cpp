@@ -2,6 +2,7 @@
 
 #include "model/Sorts.h"
 #include "platform/Numbers.h"
+#include "platform/Property.h"
 #include "utilities/general/DateUtils.h"
 #include "utilities/general/ListUtils.h"
 
@@ -110,6 +111,11 @@ TeamPtr Tour::getTeamByCode(const QString& code) const
 AthletePtr Tour::getAthleteByName(const QString& rawName) const
 {
     return athletes->findIf([&](const Athlete& athlete) { return athlete.name() == rawName; });
+}
+
+void Tour::setAthletesFailing(bool failing)
+{
+    assign(this, _athletesFailing, failing, &Tour::athletesFailingChanged);
 }
 
 void Tour::athletesLoaded(const std::vector<AthletePtr>& newcomers)

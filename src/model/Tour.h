@@ -18,6 +18,7 @@ class Tour : public QObject, public EventDispatcher {
     Q_PROPERTY(fq::AthletePtr gcLeader MEMBER gcLeader NOTIFY gcLeaderChanged)
     Q_PROPERTY(fq::TeamPtr teamLeader MEMBER teamLeader NOTIFY teamLeaderChanged)
     Q_PROPERTY(fq::StagePtr todaysStage READ todaysStage WRITE setTodaysStage NOTIFY todaysStageChanged)
+    Q_PROPERTY(bool athletesFailing READ athletesFailing NOTIFY athletesFailingChanged)
 
 public:
     /// The athletes tracked at once, the first in the athletes feed's order: more than anyone picks by hand.
@@ -61,6 +62,9 @@ public:
 
     /// Takes in athletes of the live feed, and from then on tracks those who are favourites.
     void athletesLoaded(const std::vector<AthletePtr>& newcomers);
+    /// Whether the last read of the athletes feed failed. The feed goes on trying.
+    bool athletesFailing() const { return _athletesFailing; }
+    void setAthletesFailing(bool failing);
 
     Results& standings() { return *_standings.read(); }
     void standingsLoaded(const Results& results);
@@ -109,6 +113,7 @@ signals:
     void gcLeaderChanged();
     void teamLeaderChanged();
     void todaysStageChanged();
+    void athletesFailingChanged();
 
 private:
     void favoriteChanged(const Athlete& athlete);
@@ -116,6 +121,7 @@ private:
     void tick();
 
     StagePtr _todaysStage;
+    bool _athletesFailing = false;
     OnDemand<Results> _standings;
     OnDemand<ObservableList<Tweet>> _tweets;
     mutable BibIndex _bibs{athletes};

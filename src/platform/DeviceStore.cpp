@@ -42,18 +42,11 @@ std::optional<QString> DeviceStore::value(const QString& key) const
 
 bool DeviceStore::setValue(const QString& key, const QString& value)
 {
-    const auto previous = this->value(key);
     _values.insert(key, value);
     QJsonObject stored;
     for (auto entry = _values.cbegin(); entry != _values.cend(); ++entry)
         stored.insert(entry.key(), *entry);
-    if (Files::write(_path, QJsonDocument(stored).toJson()))
-        return true;
-    if (previous)
-        _values.insert(key, *previous);
-    else
-        _values.remove(key);
-    return false;
+    return Files::write(_path, QJsonDocument(stored).toJson());
 }
 
 } // namespace fq

@@ -16,8 +16,9 @@ public:
 
     std::optional<QString> value(const QString& key) const;
 
-    /// False when the store could not be written. It then holds what it held before, so that what the app
-    /// shows is what the next run finds.
+    /// False when the store could not be written. The value then holds until the app closes, and the file
+    /// keeps what it held: a full phone still follows whom the user chose for the day. A later write that
+    /// succeeds stores it too.
     bool setValue(const QString& key, const QString& value);
 
 private:

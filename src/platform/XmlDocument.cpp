@@ -46,6 +46,66 @@ bool takesQuadraticTime(QByteArray bytes)
     return hasCrowdedTag(bytes) || declaresAttributes(bytes);
 }
 
+/// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none does. Overlong forms,
+/// surrogates and code points beyond U+10FFFF are not valid.
+int utf8Length(const QByteArray& bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return i < bytes.size() ? static_cast<uchar>(bytes[i]) : 0; };
+    const uchar lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    const auto trail = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) {
+        return byte(i) >= low && byte(i) <= high;
+    };
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return trail(at + 1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const uchar low = lead == 0xE0 ? 0xA0 : 0x80;
+        const uchar high = lead == 0xED ? 0x9F : 0xBF;
+        return trail(at + 1, low, high) && trail(at + 2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const uchar low = lead == 0xF0 ? 0x90 : 0x80;
+        const uchar high = lead == 0xF4 ? 0x8F : 0xBF;
+        return trail(at + 1, low, high) && trail(at + 2) && trail(at + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+/// Whether a byte order mark or the XML declaration names an encoding other than UTF-8.
+bool declaresOtherEncoding(const QByteArray& bytes)
+{
+    if (const auto marked = QStringConverter::encodingForData(bytes, u'<'))
+        return *marked != QStringConverter::Utf8;
+    static const QRegularExpression declaration(R"(^\s*<\?xml\s[^>]*?encoding\s*=\s*["']([^"']*)["'])");
+    const auto found = declaration.match(QString::fromLatin1(bytes.left(200)));
+    return found.hasMatch() && found.captured(1).compare(u"utf-8", Qt::CaseInsensitive) != 0;
+}
+
+/// Servers still write names in Latin-1 into documents that they give out as UTF-8. So every byte that is
+/// not part of a valid UTF-8 sequence is read as its Latin-1 character, which loses nothing that was valid.
+QByteArray withLatin1Mended(const QByteArray& bytes)
+{
+    qsizetype at = 0;
+    for (int length = 0; at < bytes.size() && (length = utf8Length(bytes, at)) > 0;)
+        at += length;
+    if (at == bytes.size() || declaresOtherEncoding(bytes))
+        return bytes;
+    QByteArray mended = bytes.left(at);
+    mended.reserve(bytes.size() + bytes.size() / 8);
+    while (at < bytes.size()) {
+        if (const int length = utf8Length(bytes, at); length > 0) {
+            mended.append(bytes.constData() + at, length);
+            at += length;
+        } else {
+            const auto latin1 = static_cast<uchar>(bytes[at++]);
+            mended.append(static_cast<char>(0xC0 | latin1 >> 6))
+                .append(static_cast<char>(0x80 | (latin1 & 0x3F)));
+        }
+    }
+    return mended;
+}
+
 } // namespace
 
 QStringView XmlElement::name() const
@@ -111,8 +171,9 @@ std::vector<XmlElement> XmlElement::children(std::optional<QStringView> name) co
     return found;
 }
 
-XmlPtr XmlDocument::parse(const QByteArray& bytes)
+XmlPtr XmlDocument::parse(const QByteArray& given)
 {
+    const QByteArray bytes = withLatin1Mended(given);
     if (takesQuadraticTime(bytes))
         return nullptr;
     QXmlStreamReader reader(bytes);

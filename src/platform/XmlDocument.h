@@ -47,7 +47,8 @@ public:
 
     /// None when the bytes are not well-formed, nest too deeply, expand far beyond their own size, or have a
     /// tag with absurdly many attributes or a DOCTYPE that declares any. Names come without their namespace
-    /// prefix.
+    /// prefix. Unless the document names another encoding, a byte that is not valid UTF-8 is read as
+    /// Latin-1.
     static std::shared_ptr<const XmlDocument> parse(const QByteArray& bytes);
 
     XmlElement root() const { return {*this, 0}; }

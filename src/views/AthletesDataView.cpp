@@ -80,6 +80,8 @@ void AthletesDataView::showAlertForAthleteToPoint(const Athlete& athlete, const 
 
 QString AthletesDataView::createTimeString(double ms)
 {
+    if (!StringUtils::isPossibleDuration(ms))
+        return StringUtils::Impossible.toString();
     const qint64 minutes = Numbers::toInt64(Conversions::millisecondsToMinutes(ms));
     if (minutes <= 1)
         return "any minute";

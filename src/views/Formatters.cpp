@@ -41,11 +41,15 @@ QString nameLine(const QString& name)
 QString formatTimeEx(double ms, const QString& hoursSeparator, const QString& minutesSeparator,
                      const std::optional<QString>& secondsSuffix)
 {
+    if (!StringUtils::isPossibleDuration(ms))
+        return StringUtils::Impossible.toString();
     return ms == 0 ? "0" : StringUtils::joinTimeParts(ms, hoursSeparator, minutesSeparator, secondsSuffix);
 }
 
 QString formatDistance(double miles, bool metric, int decimals, bool withUnit, bool longUnit, bool blank)
 {
+    if (!StringUtils::isPossibleAmount(miles))
+        return StringUtils::Impossible.toString();
     const double value = metric ? Conversions::milesToKilometers(miles) : miles;
     QString text = numberText(value, decimalsFor(value, decimals));
     if (decimals <= 0 && text.endsWith(u".0"))
@@ -66,6 +70,8 @@ QString formatElevation(double feet, bool metric, bool shortUnit)
 
 QString formatSpeed(double mph, bool metric, bool withUnit, int decimals)
 {
+    if (!StringUtils::isPossibleAmount(mph))
+        return StringUtils::Impossible.toString();
     const double value = metric ? Conversions::mphToKph(mph) : mph;
     QString text = numberText(value, decimalsFor(value, decimals));
     if (withUnit)
@@ -75,8 +81,8 @@ QString formatSpeed(double mph, bool metric, bool withUnit, int decimals)
 
 QString formatRunSpeed(double mph, bool metric, bool withUnit)
 {
-    if (!(mph >= 1))
-        return "-";
+    if (!(mph >= 1) || !StringUtils::isPossibleAmount(mph))
+        return StringUtils::Impossible.toString();
     const int seconds = Numbers::toInt(3600 / (metric ? Conversions::mphToKph(mph) : mph));
     QString text = QString::number(seconds / 60) + u':' + addZerosToNumber(seconds % 60, 2);
     if (withUnit)

@@ -11,7 +11,7 @@ TourAthletesView::TourAthletesView()
     setTitle("FERNAQUIL");
     setLeftButtonTitle("races");
     filterPrompt = "Select 1-5 athletes";
-    comingSoonMessage = "Loading Athletes...";
+    comingSoonMessage = Loading;
     busyWhileEmpty = true;
     allowMultipleSelection = true;
     setFilterFields({"fullName"});
@@ -24,10 +24,20 @@ void TourAthletesView::setTour(const TourPtr& tour)
     TourListView::setTour(tour);
     setDataProvider(tour ? tour->athletes : nullptr);
     _athleteChanges = {};
+    disconnect(_feedChanges);
     if (!tour)
         return;
     _athleteChanges = tour->athletes->addEventListener(AbstractList::Changed, [this] { selectFavorites(); });
+    _feedChanges = connect(tour.get(), &Tour::athletesFailingChanged, this, &TourAthletesView::showFeedState);
+    showFeedState();
     selectFavorites();
+}
+
+void TourAthletesView::showFeedState()
+{
+    const bool failing = tour()->athletesFailing();
+    setProperty("comingSoonMessage", failing ? Failing : Loading);
+    setProperty("busyWhileEmpty", !failing);
 }
 
 void TourAthletesView::selectFavorites()

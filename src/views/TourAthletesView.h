@@ -9,6 +9,8 @@ class TourAthletesView : public TourListView {
 public:
     static inline const QString NotStored =
         QStringLiteral("Sorry, your choice could not be saved. Your device's storage may be full.");
+    static inline const QString Loading = QStringLiteral("Loading Athletes...");
+    static inline const QString Failing = QStringLiteral("Can't get the athletes. Trying again...");
 
     TourAthletesView();
 
@@ -17,8 +19,11 @@ public:
 private:
     void selectFavorites();
     void storeTap();
+    /// A busy indicator that never ends would report a failed feed as work under way.
+    void showFeedState();
 
     Subscription _athleteChanges;
+    QMetaObject::Connection _feedChanges;
 };
 
 } // namespace fq

@@ -1,5 +1,6 @@
 #include "components/TileMap.h"
 #include "components/WebMercator.h"
+#include "support/CategoryLog.h"
 #include "support/Fixture.h"
 #include "support/screen/MapSupport.h"
 
@@ -218,6 +219,24 @@ TEST_F(TileMapTest, TakesATileOf4MegabytesAndNoMore)
     EXPECT_EQ(loader.image(whole).pixelColor(0, 0), Qt::red);
     EXPECT_TRUE(loader.hasFailed(tooLarge));
     EXPECT_TRUE(loader.image(tooLarge).isNull());
+}
+
+TEST_F(TileMapTest, TilesOnTheirWayShareABudgetOfTheirOwn)
+{
+    map.reset();
+    TileLoader loader;
+    loader.setUrlTemplate(settings.streetTiles.urlTemplate);
+    server.flood("/tiles/street/10/*");
+    const CategoryLog log("fernaquil.network");
+    const std::vector<TileId> ids{{10, 0, 0}, {10, 1, 0}, {10, 2, 0}, {10, 3, 0}, {10, 4, 0}, {10, 5, 0}};
+
+    loader.want(ids);
+
+    ASSERT_TRUE(
+        waitUntil([&] { return std::ranges::all_of(ids, [&](auto& id) { return loader.hasFailed(id); }); }));
+    // Six tiles of 4 MB each would hold more than the four that the budget allows, so one of them stops
+    // before it is too large. Only the first failure of a run warns.
+    EXPECT_EQ(log.count("over the budget"), 1) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(TileMapTest, FollowsADragAndGlidesOnAfterAFlickUntilItIsTouched)

@@ -49,7 +49,7 @@ TEST_F(DeviceStoreTest, ADamagedFileReadsAsEmptyAndCanBeWrittenAgain)
     }
 }
 
-TEST_F(DeviceStoreTest, AFullDiskLosesNothingStoredAndHoldsNothingUnstored)
+TEST_F(DeviceStoreTest, AFullDiskLosesNothingStoredAndHoldsWhatItCannotStoreForTheRun)
 {
     ASSERT_TRUE(store().setValue("7", "true"));
     const QStringList before = filesIn(folders.storage());
@@ -58,24 +58,31 @@ TEST_F(DeviceStoreTest, AFullDiskLosesNothingStoredAndHoldsNothingUnstored)
         EXPECT_FALSE(store().setValue("8", "true"));
         EXPECT_FALSE(store().setValue("7", "false"));
     }
-    EXPECT_EQ(filesIn(folders.storage()), before);
-    EXPECT_EQ(store().value("7"), "true");
-    EXPECT_EQ(store().value("8"), std::nullopt);
+    EXPECT_EQ(filesIn(folders.storage()), before) << "nothing half-written";
+    EXPECT_EQ(store().value("7"), "false");
+    EXPECT_EQ(store().value("8"), "true");
 
-    EXPECT_TRUE(store().setValue("9", "true"));
     restart();
     EXPECT_EQ(store().value("7"), "true");
     EXPECT_EQ(store().value("8"), std::nullopt);
+    {
+        const FullDisk full(10);
+        EXPECT_FALSE(store().setValue("8", "true"));
+    }
+    EXPECT_TRUE(store().setValue("9", "true"));
+    restart();
+    EXPECT_EQ(store().value("8"), "true") << "stored by the write that could be made";
     EXPECT_EQ(store().value("9"), "true");
 }
 
-TEST_F(DeviceStoreTest, HoldsNothingWhereNothingCanBeWritten)
+TEST_F(DeviceStoreTest, HoldsForTheRunWhatNothingCanBeWrittenFor)
 {
     ASSERT_TRUE(Files::write(scratch.filePath("blocked"), "a file in the folder's place"));
     const Folders blocked(folders.install(), scratch.filePath("blocked"));
 
     EXPECT_FALSE(store().setValue("7", "true"));
-    EXPECT_EQ(store().value("7"), std::nullopt);
+    EXPECT_EQ(store().value("7"), "true");
+    EXPECT_EQ(Files::read(scratch.filePath("blocked")), "a file in the folder's place");
 }
 
 TEST_F(DeviceStoreTest, AKillAtAnyMomentLosesNothingStored)

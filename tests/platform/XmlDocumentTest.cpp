@@ -44,7 +44,6 @@ TEST(XmlDocumentTest, RefusesWhatIsMalformedTooDeepOrExpandsWithoutBound)
                                   "<a/><!-- ",
                                   "<a>&</a>",
                                   "<a>&nbsp;</a>",
-                                  "<a>caf\xE9</a>",
                                   nested(XmlDocument::MaxDepth + 1),
                                   "<!DOCTYPE a [<!ENTITY e '" + kilobyte + "'>]><a>"
                                       + QByteArray("&e;").repeated(100000) + "</a>",
@@ -55,6 +54,28 @@ TEST(XmlDocumentTest, RefusesWhatIsMalformedTooDeepOrExpandsWithoutBound)
 
     EXPECT_TRUE(XmlDocument::parse(nested(XmlDocument::MaxDepth)));
     EXPECT_TRUE(XmlDocument::parse("<a>" + QByteArray("&lt;").repeated(600000) + "</a>"));
+}
+
+TEST(XmlDocumentTest, ReadsAByteThatIsNotUtf8AsLatin1UnlessAnotherEncodingIsNamed)
+{
+    const std::pair<QByteArray, QString> read[] = {
+        {"<a>caf\xE9 \xC3\xA9</a>", u"café é"_qs},
+        {"<?xml version='1.0' encoding='UTF-8'?><a>\xD6"
+         "BERG \xE5sa\xC3</a>",
+         u"ÖBERG åsaÃ"_qs},
+        {"\xEF\xBB\xBF<a>\xE9\xF0\x9F\x9A\xB4\xF0\x9F\x9A</a>", u"é\U0001F6B4ð\u009F\u009A"_qs},
+        {"<a>\xED\xA0\x80\xC0\xAF</a>", u"í\u00A0\u0080À¯"_qs},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9\xC3\xA9</a>", u"éÃ©"_qs},
+    };
+    for (const auto& [bytes, text] : read) {
+        const XmlPtr xml = XmlDocument::parse(bytes);
+        ASSERT_TRUE(xml) << bytes.toStdString();
+        EXPECT_EQ(xml->root().text().toString(), text) << bytes.toStdString();
+    }
+    const QByteArray utf16 =
+        QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(u"<a>é</a>");
+    EXPECT_EQ(XmlDocument::parse(utf16)->root().text().toString(), "é");
+    EXPECT_FALSE(XmlDocument::parse("<a>\xE9</b>"));
 }
 
 TEST(XmlDocumentTest, RefusesWhatWouldTakeQuadraticTime)

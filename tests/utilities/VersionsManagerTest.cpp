@@ -240,6 +240,20 @@ TEST_F(VersionsManagerTest, DownloadsANewVersionOnceAndRecordsTheVersionItSetOut
     EXPECT_EQ(manager->localVersions->valueForKey("tour.xml"), "9");
 }
 
+TEST_F(VersionsManagerTest, KeepsACopyAsLargeAsARaceMayBe)
+{
+    startOutOfDate();
+    // Above the limit of a document that names no other.
+    const QByteArray large = "<t>" + QByteArray(6 * AnswerSize::MiB, ' ') + "new</t>";
+    http.serve(Tour, large);
+
+    EXPECT_TRUE(load().endsWith("new"));
+    EXPECT_EQ(Files::read(local + "/tour.xml"), large);
+    EXPECT_EQ(manager->localVersions->valueForKey("tour.xml"), "8");
+    http.remove(Tour);
+    EXPECT_TRUE(load().endsWith("new"));
+}
+
 TEST_F(VersionsManagerTest, AFaultFallsBackOnTheCopyWhenThereIsOne)
 {
     startOutOfDate();

@@ -20,6 +20,8 @@ using testing::ElementsAre;
 
 class AthletePickerTest : public Fixture<AppWorld> {
 protected:
+    static inline const QString AthletesPath = "/races/1/xml/live/athletes.xml";
+
     void serveAthletes(const QStringList& names)
     {
         QString xml = "<riders>";
@@ -27,7 +29,7 @@ protected:
             xml += QString("<rider><imei>%1</imei><name>%2</name></rider>")
                        .arg(i + 1)
                        .arg(names[i].toHtmlEscaped());
-        server.answer("/races/1/xml/live/athletes.xml", (xml + "</riders>").toUtf8());
+        server.answer(AthletesPath, (xml + "</riders>").toUtf8());
     }
 
     QStringList followed()
@@ -90,12 +92,13 @@ TEST_F(AthletePickerTest, TheStoredFlagFollowsATapOnEitherOfTwoNamesakes)
     EXPECT_TRUE(picker().selectedItems().empty());
 }
 
-TEST_F(AthletePickerTest, ATickThatCannotBeStoredIsUndoneOnScreenAndSaysSo)
+TEST_F(AthletePickerTest, ATickThatCannotBeStoredSaysSoAndStillHoldsUntilTheAppCloses)
 {
     serveAthletes({"SMITH Anna", "SMALL Bo"});
     openRace(Triathlon);
     tap("Anna Smith");
     const QString stores = folders.storage() + "/stores";
+    const QStringList stored = filesIn(stores);
     const std::function<std::shared_ptr<void>()> unwritable[] = {
         [] { return std::make_shared<FullDisk>(10); },
         [&] {
@@ -107,25 +110,34 @@ TEST_F(AthletePickerTest, ATickThatCannotBeStoredIsUndoneOnScreenAndSaysSo)
             });
         },
     };
+    const auto tapUnstored = [&](const QString& name) {
+        tap(name);
+        EXPECT_TRUE(shows(TourAthletesView::NotStored)) << name.toStdString();
+        tap("Okay");
+        EXPECT_FALSE(shows(TourAthletesView::NotStored));
+    };
     for (const auto& makeUnwritable : unwritable) {
         SCOPED_TRACE(&makeUnwritable - unwritable);
         const auto blocked = makeUnwritable();
-        for (const QString name : {"Bo Small", "Anna Smith"}) {
-            tap(name);
-            EXPECT_TRUE(shows(TourAthletesView::NotStored)) << name.toStdString();
-            tap("Okay");
-            EXPECT_FALSE(shows(TourAthletesView::NotStored));
-        }
-        EXPECT_TRUE(isTicked("Anna Smith"));
-        EXPECT_FALSE(isTicked("Bo Small"));
-        EXPECT_THAT(followed(), ElementsAre("SMITH Anna"));
+        tapUnstored("Bo Small");
+        tapUnstored("Anna Smith");
+        EXPECT_TRUE(isTicked("Bo Small"));
+        EXPECT_FALSE(isTicked("Anna Smith"));
+        EXPECT_THAT(followed(), ElementsAre("SMALL Bo"));
+        tapUnstored("Anna Smith");
+        tapUnstored("Bo Small");
     }
+    {
+        const FullDisk full(10);
+        tapUnstored("Bo Small");
+    }
+    EXPECT_EQ(filesIn(stores), stored) << "nothing half-written";
+
+    EXPECT_THAT(followed(), ElementsAre("SMITH Anna", "SMALL Bo"));
 
     openRace(Triathlon);
-    EXPECT_THAT(followed(), ElementsAre("SMITH Anna"));
-    tap("Bo Small");
-    EXPECT_FALSE(shows(TourAthletesView::NotStored));
-    EXPECT_TRUE(isTicked("Bo Small"));
+    EXPECT_THAT(followed(), ElementsAre("SMITH Anna")) << "the next run";
+    EXPECT_FALSE(isTicked("Bo Small"));
 }
 
 TEST_F(AthletePickerTest, APollThatAddsAthletesKeepsThePlaceAndTheSearch)
@@ -182,7 +194,7 @@ TEST_F(AthletePickerTest, OddNamesShowAsPlainTextAndStayInsideTheWindow)
 
 TEST_F(AthletePickerTest, TurnsItsLoadingIndicatorOnlyWhileItCanBeSeen)
 {
-    server.fail("/races/1/xml/live/athletes.xml");
+    server.stall(AthletesPath);
     openRace(Triathlon);
     const QPointer<QQuickItem> indicator = find("busyIndicator");
     ASSERT_TRUE(indicator);
@@ -202,6 +214,8 @@ TEST_F(AthletePickerTest, TurnsItsLoadingIndicatorOnlyWhileItCanBeSeen)
         {"behind another tab", [&] { tap("Data"); }, [&] { tap("Athletes"); }},
         {"under an alert", [&] { alert = app().showAlert("Hello"); }, [&] { alert->hide(); }},
         {"in a hidden window", [&] { window().hide(); }, [&] { window().show(); }},
+        {"in the background", [] { setApplicationState(Qt::ApplicationHidden); },
+         [] { setApplicationState(Qt::ApplicationActive); }},
     };
     for (const auto& hiding : hidings) {
         hiding.cover();
@@ -211,9 +225,28 @@ TEST_F(AthletePickerTest, TurnsItsLoadingIndicatorOnlyWhileItCanBeSeen)
     }
 }
 
+TEST_F(AthletePickerTest, SaysWhenItCannotGetTheAthletesAndShowsThemOnceItCan)
+{
+    server.stall(AthletesPath);
+    openRace(Triathlon);
+    EXPECT_TRUE(shows(TourAthletesView::Loading));
+    EXPECT_TRUE(shows("busyIndicator"));
+    advance(30000); // The fetch's time limit.
+    EXPECT_TRUE(shows(TourAthletesView::Failing));
+    EXPECT_FALSE(shows(TourAthletesView::Loading));
+    EXPECT_FALSE(shows("busyIndicator"));
+
+    server.restoreAll();
+    server.answer(AthletesPath, "<riders><rider><imei>1</imei><name>\xD6"
+                                "BERG \xC5sa</name></rider></riders>");
+    advance(60000);
+    EXPECT_TRUE(shows("Åsa Öberg"));
+    EXPECT_FALSE(shows(TourAthletesView::Failing));
+}
+
 TEST_F(AthletePickerTest, SaysThatItIsLoadingAndThenDrawsNothingWhileNothingChanges)
 {
-    server.fail("/races/1/xml/live/athletes.xml");
+    server.stall(AthletesPath);
     openRace(Triathlon);
     EXPECT_TRUE(shows("Loading Athletes..."));
     EXPECT_TRUE(shows("busyIndicator"));

@@ -115,6 +115,7 @@ TEST_F(DataTabTest, ShowsTheFiguresOfEachStateInMilesWhateverTheSetting)
     EXPECT_FALSE(shows("activityView"));
     EXPECT_FALSE(find("etaButton")->isEnabled());
 
+    clock.setNow(clock.now() + 3600000); // No one covers eleven miles in the five seconds of a tick.
     fix("run", {{"distance", 11.99},
                 {"speed", 6},
                 {"swimTime", 1800000},
@@ -198,6 +199,7 @@ TEST_F(DataTabTest, EstimatesTheArrivalAtEachTargetFromThePaceSoFar)
     EXPECT_EQ(ask("Cancel"), "");
 
     geolocation.supported = false;
+    clock.setNow(clock.now() + 3600000);
     fix("run", {{"distance", 12}});
     EXPECT_THAT(targets(), ElementsAre("To Finish Line"));
 }

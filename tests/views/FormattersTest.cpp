@@ -4,6 +4,8 @@
 #include "model/Team.h"
 #include "platform/Numbers.h"
 #include "support/Fixture.h"
+#include "utilities/general/StringUtils.h"
+#include "views/AthletesDataView.h"
 
 namespace fq::test {
 namespace {
@@ -40,11 +42,9 @@ TEST(FormattersTest, WritesDistancesSpeedsAndPaces)
     expectTexts({
         {formatDistance(12.34, false), "12.3 mi"},
         {formatDistance(0.25, false), "0.3 mi"},
-        {formatDistance(-0.04, false), "0.0 mi"},
-        {formatDistance(-1234.56, false, 1, true, true, false), "-1,234.6miles"},
+        {formatDistance(1234.56, false, 1, true, true, false), "1,234.6miles"},
         {formatDistance(12, false, -1), "12 mi"},
         {formatDistance(5, true, 1, true, true), "8.0 km"},
-        {formatDistance(Numbers::NaN, false, 1, false), ""},
         {formatElevation(5280, false, true), "5,280 ft"},
         {formatElevation(1234567, false), "1,234,567 feet"},
         {formatElevation(1000, true, true), "305 m"},
@@ -62,6 +62,27 @@ TEST(FormattersTest, WritesDistancesSpeedsAndPaces)
         {formatSprint("Town", 5, false), "Town \n5.0 mi"},
         {formatSplit("Half", 5, false), "Half 5.0 mi"},
     });
+}
+
+TEST(FormattersTest, WritesADashForAnImpossibleFigure)
+{
+    constexpr double TenDays = 10 * 24 * 3600000.0;
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    const auto clock = [](double ms) { return formatTimeEx(ms, ":", ":", ""); };
+    EXPECT_EQ(clock(TenDays), "240:00:00");
+    EXPECT_EQ(AthletesDataView::createTimeString(TenDays), "in about 240 hours");
+    for (const double ms : {-1.0, -500.0, TenDays + 1000, 9.2e21, Numbers::NaN, Infinity}) {
+        EXPECT_EQ(clock(ms), "-") << ms;
+        EXPECT_EQ(formatTime(ms), "-") << ms;
+        EXPECT_EQ(AthletesDataView::createTimeString(ms), "-") << ms;
+    }
+    for (const double amount : {-0.04, -1234.5, Numbers::NaN, Infinity, -Infinity}) {
+        expectTexts({{formatDistance(amount, false), "-"},
+                     {formatDistance(amount, true, 1, false), "-"},
+                     {formatSpeed(amount, false), "-"},
+                     {formatRunSpeed(amount, false), "-"},
+                     {StringUtils::formatDistance(amount, true, true), "-"}});
+    }
 }
 
 TEST(FormattersTest, WritesNamesAndStandings)

@@ -224,16 +224,19 @@ TEST_F(ShellTest, CopiesItsDataOncePerVersionAndAgainAfterAFailedCopy)
     EXPECT_EQ(Files::read(page), "first");
 }
 
-TEST_F(ShellTest, StartsWithoutAUsableStorageFolderAndSaysThatATickCannotBeKept)
+TEST_F(ShellTest, StartsWithoutAUsableStorageFolderAndSaysThatATickCannotBeKeptBeyondTheRun)
 {
     QDir(folders.storage()).removeRecursively();
     Files::write(folders.storage(), "a file in the folder's place");
     openRace(Triathlon);
-    tap(app().tour()->athletes->at(0)->fullName());
+    const AthletePtr athlete = app().tour()->athletes->at(0);
+    tap(athlete->fullName());
     EXPECT_TRUE(shows(TourAthletesView::NotStored));
     tap("Okay");
     tap("Data");
-    EXPECT_TRUE(shows("Select an athlete in Athletes!"));
+    EXPECT_FALSE(shows("Select an athlete in Athletes!"));
+    EXPECT_TRUE(find("athleteName")
+                && find("athleteName")->property("text") == athlete->fullName().trimmed());
 }
 
 TEST_F(ShellTest, AnswersTheSponsorLookupsFromTheLoadedRace)

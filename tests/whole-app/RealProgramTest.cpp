@@ -10,6 +10,8 @@ namespace {
 using RealProgramTest = Fixture<>;
 
 constexpr QRect Content(0, 56, 400, 682);
+/// Of a list without a search box.
+constexpr QRect FirstListRow(0, 60, 400, 48);
 
 TEST_F(RealProgramTest, TapsFromTheSplashScreenToAFollowedAthleteAndThroughEveryTab)
 {
@@ -55,6 +57,8 @@ TEST_F(RealProgramTest, StartedByRootWithoutTheSandboxSwitchItSaysWhyItShowsNoPa
     app.openRace("heron");
     app.openTab(AppProgram::Extras);
     app.tapRow(0);
+    // The Extras list is white where the line goes, so it has to have gone first.
+    app.waitForNone("the Extras list to go", 0xFFFFFF, FirstListRow);
     app.waitFor("the line in the page's place", 0xFFFFFF, Content, 30);
     EXPECT_EQ(app.state(), QProcess::Running);
     QByteArray printed;

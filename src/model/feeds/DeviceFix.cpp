@@ -1,14 +1,23 @@
 #include "model/feeds/DeviceFix.h"
 
 #include "model/Stagey.h"
+#include "platform/Clock.h"
 #include "utilities/general/Conversions.h"
 #include "utilities/xml/XmlUtil.h"
+
+#include <QLoggingCategory>
 
 #include <array>
 #include <cmath>
 
 namespace fq::DeviceFix {
 namespace {
+
+Q_LOGGING_CATEGORY(logFixes, "fernaquil.fixes", QtWarningMsg)
+
+/// How far ahead of this device's clock a fix may be stamped. Phones and trackers keep network and
+/// satellite time, so more than this is a tracker's error, such as a GPS week roll-over.
+constexpr double MaxLead = 5 * 60 * 1000;
 
 using Field = double Athlete::*;
 
@@ -19,16 +28,19 @@ struct Leg {
     int state;
     QStringView timeElement;
     Field start, time, distance, toGo, speed;
+    double maxSpeed; ///< Mph, well beyond any record on the leg, averaged between two fixes.
 };
 
 constexpr std::array Legs{
     Leg{CourseSegment::Type_Swim, Athlete::State_SWIM, u"swimTime", &Athlete::startTimeUTC,
-        &Athlete::swimTime, &Athlete::swimDistance, &Athlete::swimDistanceToGo, &Athlete::swimSpeed},
+        &Athlete::swimTime, &Athlete::swimDistance, &Athlete::swimDistanceToGo, &Athlete::swimSpeed, 15},
     Leg{CourseSegment::Type_Bike, Athlete::State_BIKE, u"bikeTime", &Athlete::bikeStartTimeUTC,
-        &Athlete::bikeTime, &Athlete::bikeDistance, &Athlete::bikeDistanceToGo, &Athlete::bikeSpeed},
+        &Athlete::bikeTime, &Athlete::bikeDistance, &Athlete::bikeDistanceToGo, &Athlete::bikeSpeed, 80},
     Leg{CourseSegment::Type_Run, Athlete::State_RUN, u"runTime", &Athlete::runStartTimeUTC, &Athlete::runTime,
-        &Athlete::runDistance, &Athlete::runDistanceToGo, &Athlete::runSpeed},
+        &Athlete::runDistance, &Athlete::runDistanceToGo, &Athlete::runSpeed, 30},
 };
+/// Races that are not triathlons are ridden.
+constexpr const Leg& UntypedLeg = Legs[1];
 
 constexpr std::array<std::pair<QStringView, Field>, 4> Moments{{
     {u"startTimeUTC", &Athlete::startTimeUTC},
@@ -48,6 +60,23 @@ const Leg* onlyLeg(const Stagey& stage)
 {
     const auto found = std::ranges::find_if(Legs, [&](const Leg& leg) { return leg.type == stage.type; });
     return found == Legs.end() ? nullptr : &*found;
+}
+
+/// The fastest that an athlete may go between two distances: that of the fastest leg on the way.
+double maxSpeedBetween(double from, double to, const Stagey& stage)
+{
+    const Course& course = stage.course;
+    double fastest = 0;
+    for (const Leg& leg : Legs) {
+        const double start = course.getSegmentStartDistanceByType(leg.type);
+        const double length = course.getSegmentLengthByType(leg.type);
+        if (length > 0 && from < start + length && to > start)
+            fastest = std::max(fastest, leg.maxSpeed);
+    }
+    if (fastest > 0)
+        return fastest;
+    const Leg* only = onlyLeg(stage);
+    return (only ? *only : UntypedLeg).maxSpeed;
 }
 
 void setProgress(Athlete& athlete, const Leg& leg, double distance, double toGo)
@@ -90,6 +119,7 @@ void applyPosition(const XmlElement& rider, Athlete& athlete, const Course& cour
                         course.getSegmentDistanceToGo(distance, leg.type));
         }
         gps.distance = distance;
+        athlete.distanceTimeUTC = number(rider, u"timeUTC");
     }
     gps.latitude = number(rider, u"latitude", gps.latitude);
     gps.longitude = number(rider, u"longitude", gps.longitude);
@@ -109,6 +139,25 @@ void placeAtStart(Athlete& athlete, const Course& course)
 bool isNewer(const XmlElement& rider, const Athlete& athlete)
 {
     return number(rider, u"timeUTC") > athlete.gpsState()->timeUTC();
+}
+
+bool isPossible(const XmlElement& rider, const Athlete& athlete, const Stagey& stage)
+{
+    const double time = number(rider, u"timeUTC");
+    if (time > Clock::instance().now() + MaxLead) {
+        qCWarning(logFixes).noquote() << "Dropped a fix of device" << athlete.imei << "from the future";
+        return false;
+    }
+    const double from = athlete.gpsState()->distance;
+    const double to = number(rider, u"distance");
+    if (athlete.distanceTimeUTC == 0 || to <= from || time <= athlete.distanceTimeUTC)
+        return true;
+    const double speed = (to - from) / Conversions::millisecondsToHours(time - athlete.distanceTimeUTC);
+    if (speed <= maxSpeedBetween(from, to, stage))
+        return true;
+    qCWarning(logFixes).noquote() << "Dropped a fix of device" << athlete.imei << "at" << qRound(speed)
+                                  << "mph";
+    return false;
 }
 
 bool apply(const XmlElement& rider, Athlete& athlete, const Stagey& stage)

@@ -86,10 +86,12 @@ void TriGpsLoader::loadAthletes()
     if (athletesTemplate.isEmpty() || !tour())
         return;
     const auto read = [this](const XmlElement& xml, const Token&) { athletesSuccessCallbackWithData(xml); };
+    const auto fail = [this](const Token&) { athletesErrorCallback(); };
     loadString(stringFromTemplateAndTour(athletesTemplate, tour()), {.retry = RetryForever,
                                                                      .delay = athletesDelay,
                                                                      .maxDelay = athletesDelay,
                                                                      .successSelector = read,
+                                                                     .errorSelector = fail,
                                                                      .maxBytes = AnswerSize::Athletes});
 }
 
@@ -148,6 +150,8 @@ void TriGpsLoader::imeiTimerFired()
 void TriGpsLoader::athletesSuccessCallbackWithData(const XmlElement& xml)
 {
     const TourPtr race = tour();
+    if (race)
+        race->setAthletesFailing(false);
     const StagePtr stage = todaysStage();
     if (!stage)
         return;
@@ -173,6 +177,12 @@ void TriGpsLoader::athletesSuccessCallbackWithData(const XmlElement& xml)
         dispatchEvent(AthletesLoaded);
 }
 
+void TriGpsLoader::athletesErrorCallback()
+{
+    if (const TourPtr race = tour())
+        race->setAthletesFailing(true);
+}
+
 void TriGpsLoader::imeiSuccessCallbackWithData(const XmlElement& xml)
 {
     const TourPtr race = tour();
@@ -196,7 +206,8 @@ void TriGpsLoader::imeiSuccessCallbackWithData(const XmlElement& xml)
                 ++_made;
             }
         }
-        if (!athlete || !DeviceFix::isNewer(rider, *athlete))
+        if (!athlete || !DeviceFix::isNewer(rider, *athlete)
+            || !DeviceFix::isPossible(rider, *athlete, *stage))
             continue;
         updated.append(athlete);
         if (DeviceFix::apply(rider, *athlete, *stage))

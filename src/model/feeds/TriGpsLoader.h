@@ -35,6 +35,8 @@ public:
     void imeiTimerFired();
 
     void athletesSuccessCallbackWithData(const XmlElement& xml);
+    /// Unreachable, over its limit or unreadable: the race says so until a read succeeds.
+    void athletesErrorCallback();
     void imeiSuccessCallbackWithData(const XmlElement& xml);
 
     QString athletesTemplate;

@@ -53,8 +53,20 @@ QString convertParts(QStringView text, QChar separator, Convert convert)
 
 } // namespace
 
+bool isPossibleDuration(double ms)
+{
+    return ms >= 0 && ms <= MaxDuration;
+}
+
+bool isPossibleAmount(double value)
+{
+    return value >= 0 && std::isfinite(value);
+}
+
 QString formatDistance(double miles, bool withUnit, bool longUnit, int decimals)
 {
+    if (!isPossibleAmount(miles))
+        return Impossible.toString();
     const double value = metric ? Conversions::milesToKilometers(miles) : miles;
     QString text = decimals > 0 ? Numbers::toFixed(value, decimals) : whole(value);
     if (withUnit)

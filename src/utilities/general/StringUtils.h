@@ -16,6 +16,16 @@ using Replacements = std::vector<std::pair<QString, QString>>;
 /// Show distances in kilometres and elevations in metres.
 inline bool metric = false;
 
+/// Longer than this, a duration is a feed's error: no race lasts ten days.
+inline constexpr double MaxDuration = 10 * 24 * 3600 * 1000.0;
+/// Whether a duration is one to show: finite, not negative and no longer than `MaxDuration`.
+bool isPossibleDuration(double ms);
+/// Whether a distance or a speed is one to show: finite and not negative.
+bool isPossibleAmount(double value);
+/// Impossible figures are written "-".
+inline constexpr QStringView Impossible = u"-";
+
+/// "-" for an impossible distance.
 QString formatDistance(double miles, bool withUnit, bool longUnit, int decimals = 1);
 QString formatElevation(double feet, bool withUnit, bool longUnit);
 QString formatSpeed(double mph, bool withUnit);

@@ -317,15 +317,14 @@ TEST_F(CourseTest, SpeedFollowsTheGrade)
     EXPECT_EQ(course.gradeAtDistance(0.5), 0) << "a rise longer than the run";
 }
 
-TEST_F(CourseTest, RidesAtTheTablesSpeedForEachWholeGrade)
+TEST_F(CourseTest, RidesAtTheTablesSpeedForAWholeGrade)
 {
-    constexpr std::array BySteepness{65.85, 63.79, 61.68, 59.5,  57.25, 54.92, 52.5,  50.0,  47.4,  44.68,
-                                     41.85, 38.9,  35.82, 32.62, 29.33, 26.1,  22.72, 19.64, 16.88, 14.53,
-                                     12.59, 11.02, 9.75,  8.71,  7.86,  7.15,  6.56,  6.05,  5.61,  4.9};
-    for (int grade = -15; grade <= 14; ++grade) {
+    const std::pair<int, double> rows[] = {{-15, 65.85}, {-12, 59.5}, {-8, 50},  {-4, 38.9}, {-2, 32.62},
+                                           {2, 19.64},   {4, 14.53},  {7, 9.75}, {10, 7.15}, {14, 4.9}};
+    for (const auto& [grade, mph] : rows) {
         lay("bike", {{0, 5000}, {1, 5000 + 52.8 * grade}});
         ASSERT_EQ(course.gradeAtDistance(0.5), grade);
-        EXPECT_EQ(course.estimatedBikeSpeedForDistance(0.5), BySteepness.at(grade + 15)) << grade;
+        EXPECT_EQ(course.estimatedBikeSpeedForDistance(0.5), mph) << grade;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "model/RaceFixture.h"
 #include "model/feeds/RaceDocuments.h"
+#include "support/CategoryLog.h"
 
 namespace fq::test {
 namespace {
@@ -26,16 +27,22 @@ class TriGpsLoaderTest : public RaceFixture {
 protected:
     TriGpsLoaderTest()
     {
-        const QString course = routeXml("swim", 0, 1) + routeXml("bike", 1, 11) + routeXml("run", 11, 14);
-        const QString stages = tag("stages", stageXml(1, tag("type", "triathlon") + tag("course", course)));
-        loader.setTour(RaceDocuments::readRace(parse(tag("tour", tag("id", 7) + stages))->root()));
-        loader.tour()->updateTodaysStage();
+        loader.setTour(readRace());
         today = loader.tour()->todaysStage();
         list(riderXml("1", tag("name", "ROE Ann") + tag("category", "F30")));
         ann = loader.tour()->athletes->at(0);
         events.watch(loader, TriGpsLoader::AthletesLoaded, TriGpsLoader::GpsLoaded);
         events.watch(*today, Stagey::AthleteGpsLoaded);
         events.watch(*ann, Athlete::Updated);
+    }
+
+    static TourPtr readRace()
+    {
+        const QString course = routeXml("swim", 0, 1) + routeXml("bike", 1, 11) + routeXml("run", 11, 14);
+        const QString stages = tag("stages", stageXml(1, tag("type", "triathlon") + tag("course", course)));
+        TourPtr race = RaceDocuments::readRace(parse(tag("tour", tag("id", 7) + stages))->root());
+        race->updateTodaysStage();
+        return race;
     }
 
     void list(const QString& riders)
@@ -47,13 +54,13 @@ protected:
         loader.imeiSuccessCallbackWithData(parse(tag("r", riders))->root());
     }
 
-    /// A new fix for Ann, unless the fields give its time.
+    /// A fix for Ann, ten minutes after the last, unless the fields give its time.
     void fix(const char* state, const Fields& fields = {})
     {
         QString xml = state ? tag("riderState", state) : QString();
         for (const auto& [name, value] : fields)
             xml += tag(name, value);
-        deliver(riderXml("01", xml + tag("timeUTC", ++fixTime)));
+        deliver(riderXml("01", xml + tag("timeUTC", fixTime += FixInterval)));
     }
 
     auto current() const
@@ -71,7 +78,8 @@ protected:
     TriGpsLoader loader;
     StagePtr today;
     AthletePtr ann;
-    double fixTime = 100;
+    static constexpr double FixInterval = 10 * Minute;
+    double fixTime = ManualClock::Start - Day;
 };
 
 TEST_F(TriGpsLoaderTest, MakesOneAthleteOfEachNewDeviceWithAName)
@@ -159,7 +167,7 @@ TEST_F(TriGpsLoaderTest, AFixAtTheStartOnlyZeroesTheCurrentLeg)
     fix("Swim", {{"distance", 0.7}, {"totalTime", Hour}});
     EXPECT_THAT(current(), ElementsAre(0, 0, near(1), 0));
     EXPECT_EQ(std::tuple(ann->state, ann->totalTime(), ann->gpsState()->timeUTC()),
-              std::tuple(0, 0, fixTime - 1));
+              std::tuple(0, 0, fixTime - FixInterval));
     EXPECT_THAT(events.take(), ElementsAre("Stage_AthleteGpsLoaded", "TriGpsLoader_GpsLoaded"));
 }
 
@@ -210,6 +218,59 @@ TEST_F(TriGpsLoaderTest, ANumberThatIsNotFiniteCountsAsAbsent)
         EXPECT_THAT((std::vector{ann->startTimeUTC, ann->bikeStartTimeUTC, gps.distance, gps.speed()}),
                     testing::Each(0));
     }
+}
+
+TEST_F(TriGpsLoaderTest, AFixFromTheFutureIsDroppedAndBlocksNoneThatFollow)
+{
+    const CategoryLog log("fernaquil.fixes");
+    const double now = clock.now();
+    for (const double future : {now + 5 * Minute + 1, 253402300799000.0}) {
+        fix("run", {{"timeUTC", future}, {"distance", 12}});
+        EXPECT_EQ(std::tuple(ann->state, ann->gpsState()->timeUTC(), ann->gpsState()->distance),
+                  std::tuple(0, 0, 0));
+    }
+    EXPECT_EQ(log.count("from the future"), 2);
+    EXPECT_THAT(events.take(), testing::Not(testing::Contains("athleteUpdated")));
+
+    fix("run", {{"timeUTC", now - Minute}, {"distance", 12}});
+    fix("run", {{"timeUTC", now + 5 * Minute}, {"distance", 12.1}});
+    EXPECT_EQ(std::tuple(ann->gpsState()->timeUTC(), ann->gpsState()->distance),
+              std::tuple(now + 5 * Minute, 12.1));
+    EXPECT_EQ(log.lines().size(), 2);
+}
+
+TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
+{
+    const struct {
+        const char* state;
+        double from, to, minutes;
+        bool kept;
+    } moves[] = {
+        {"swim", 0.1, 0.3, 1, true},   {"swim", 0.1, 0.4, 1, false}, {"bike", 2, 3.2, 1, true},
+        {"bike", 2, 3.5, 1, false},    {"run", 12, 12.4, 1, true},   {"run", 12, 12.6, 1, false},
+        {"run", 11.6, 14, 0.1, false}, {"run", 12, 13.9, 120, true}, {"bike", 0.9, 1.5, 1, true},
+    };
+    const CategoryLog log("fernaquil.fixes");
+    const double then = clock.now() - 3 * Hour;
+    int id = 100;
+    for (const auto& move : moves) {
+        const QString device = QString::number(++id);
+        list(riderXml(device, tag("name", "ROE Kim")));
+        const AthletePtr athlete = loader.tour()->getAthleteByBib(device);
+        ASSERT_TRUE(athlete);
+        for (const auto& [minutes, distance] : {std::pair{0.0, move.from}, {move.minutes, move.to}}) {
+            deliver(riderXml(device, tag("riderState", move.state) + tag("distance", distance)
+                                         + tag("timeUTC", then + minutes * Minute)));
+        }
+        EXPECT_EQ(athlete->gpsState()->distance, move.kept ? move.to : move.from) << id;
+        EXPECT_EQ(athlete->gpsState()->timeUTC(), then + (move.kept ? move.minutes * Minute : 0)) << id;
+    }
+    EXPECT_EQ(log.count("mph"), 4);
+
+    // Measured from the fix that reached the distance, not from one that reported less.
+    for (const auto& [minutes, distance] : {std::pair{0.0, 5.0}, {10.0, 4.9}, {10.1, 5.2}})
+        fix("bike", {{"timeUTC", then + minutes * Minute}, {"distance", distance}});
+    EXPECT_EQ(ann->gpsState()->distance, 5.2);
 }
 
 TEST_F(TriGpsLoaderTest, MakesAthletesOfUnknownDevicesOnlyWhenAsked)
@@ -280,6 +341,54 @@ TEST_F(TriGpsLoaderTest, AThousandNamesakesCostNoMoreThanTheCapOfFollowedAthlete
     advance(loader.imeiDelay * Second);
     EXPECT_EQ(http.requests.size() - asked, Tour::MaxTracked);
     EXPECT_EQ(http.unchangedAnswers, Tour::MaxTracked);
+}
+
+TEST_F(TriGpsLoaderTest, TheRaceSaysWhileTheAthletesFeedFailsAndTakesOneUpToTheFeedsOwnLimit)
+{
+    const QString rider = riderXml("2", tag("name", "ROE Bo"));
+    const auto sized = [&](qint64 size) {
+        return tag("r", rider + QString(size - tag("r", rider).size(), u' '));
+    };
+    const TourPtr race = loader.tour();
+    loader.start();
+    settle();
+    EXPECT_TRUE(race->athletesFailing()) << "unreachable";
+    for (const QString& document : {sized(AnswerSize::Athletes + 1), QString("<r>")}) {
+        serve("live/athletes.xml", document);
+        advance(30 * Second);
+        EXPECT_TRUE(race->athletesFailing()) << document.left(20).toStdString();
+    }
+    EXPECT_FALSE(race->getAthleteByBib(u"2"));
+
+    serve("live/athletes.xml", sized(AnswerSize::Athletes));
+    advance(30 * Second);
+    EXPECT_FALSE(race->athletesFailing());
+    EXPECT_TRUE(race->getAthleteByBib(u"2"));
+    http.remove(url("live/athletes.xml"));
+    advance(30 * Second);
+    EXPECT_TRUE(race->athletesFailing());
+}
+
+TEST_F(TriGpsLoaderTest, CountsTheAthletesOfDeviceFixesAgainstTheCapAndStartsEachRaceAfresh)
+{
+    const auto fixedRiders = [](int first, int count) {
+        QString riders;
+        for (int id = first; id < first + count; ++id)
+            riders += riderXml(QString::number(id), tag("name", "ROE Fix") + tag("timeUTC", 1));
+        return riders;
+    };
+    const qsizetype cap = TriGpsLoader::MaxAthletes;
+    loader.createAthletesFromGps = true;
+    deliver(fixedRiders(2, cap));
+    list(riderXml("900000", tag("name", "ROE Late")));
+    EXPECT_EQ(loader.tour()->athletes->size(), cap);
+    EXPECT_FALSE(loader.tour()->getAthleteByBib(u"900000"));
+
+    // The loader serves the next race too.
+    loader.reset();
+    loader.setTour(readRace());
+    list(riderXml("900000", tag("name", "ROE Late")));
+    EXPECT_TRUE(loader.tour()->getAthleteByBib(u"900000"));
 }
 
 TEST_F(TriGpsLoaderTest, IgnoresDocumentsWithoutRidersARouteOrAStage)

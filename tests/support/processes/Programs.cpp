@@ -158,6 +158,12 @@ void AppProgram::waitFor(const char* what, QRgb colour, const QRect& area, int p
         require(false, QString("%1. The app printed: %2").arg(what, readAllStandardError()));
 }
 
+void AppProgram::waitForNone(const char* what, QRgb colour, const QRect& area)
+{
+    if (!eventually([&] { return countPixels(screenshot(), colour, area) == 0; }))
+        require(false, QString("%1. The app printed: %2").arg(what, readAllStandardError()));
+}
+
 QImage AppProgram::screenshot() const
 {
     return QGuiApplication::primaryScreen()->grabWindow(_window).toImage();

@@ -48,6 +48,8 @@ public:
 
     /// Waits until at least that many pixels of the area have the colour.
     void waitFor(const char* what, QRgb colour, const QRect& area, int pixels);
+    /// Waits until no pixel of the area has the colour.
+    void waitForNone(const char* what, QRgb colour, const QRect& area);
     QImage screenshot() const;
 
 private:

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <stdexcept>
 
@@ -87,6 +88,11 @@ void ScreenWorld::resize(int width, int height)
     window().resize(width, height);
     waitUntil([&] { return window().contentItem()->size() == QSizeF(width, height); });
     screenshot();
+}
+
+void ScreenWorld::setApplicationState(Qt::ApplicationState state)
+{
+    QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(state);
 }
 
 void ScreenWorld::closeWindow()

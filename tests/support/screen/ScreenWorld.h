@@ -26,6 +26,8 @@ public:
     /// Made, at 400 by 800, when first asked for.
     QQuickWindow& window();
     void resize(int width, int height);
+    /// As the system sets it when the app goes to the background and back. Nothing else changes it here.
+    static void setApplicationState(Qt::ApplicationState state);
     /// Ends the window with everything in it.
     virtual void closeWindow();
 

@@ -33,9 +33,9 @@ TEST_F(WebViewTest, ShowsTheAppsOwnPagesFromStorageAndNoOtherLocalFile)
 {
     const Folders own(scratch.filePath("install"), scratch.filePath("phone/storage"));
     for (const char* file : {"extras/new/page.html", "extras/new/other.html", "extras/kept.html",
-                             "settings.ini", "../secret.html"})
+                             "extras2/page.html", "settings.ini", "../secret.html"})
         Files::write(own.install() + '/' + file, "installed");
-    for (const char* file : {"extras/kept.html", "xml/tour.xhtml"})
+    for (const char* file : {"extras/kept.html", "extras2/kept.html", "xml/tour.xhtml"})
         Files::write(own.storage() + '/' + file, "stored");
     const QString stored = "file://" + own.storage();
 
@@ -50,6 +50,8 @@ TEST_F(WebViewTest, ShowsTheAppsOwnPagesFromStorageAndNoOtherLocalFile)
         {"app-storage:/xml/tour.xhtml", ""},
         {"app-storage:/extras/%2e%2e/xml/tour.xhtml", ""},
         {"app:/settings.ini", ""},
+        {"app:/extras2/page.html", ""},
+        {"app-storage:/extras2/kept.html", ""},
         {"app:/extras/../../secret.html", ""},
         {"app:/extras/new/%2e%2e/%2E%2E/%2e%2e/secret.html", ""},
         {"file://" + own.storage() + "/extras/kept.html", ""},
@@ -65,7 +67,7 @@ TEST_F(WebViewTest, ShowsTheAppsOwnPagesFromStorageAndNoOtherLocalFile)
     }
     EXPECT_THAT(filesIn(scratch.filePath("phone")),
                 ElementsAre("storage/extras/kept.html=stored", "storage/extras/new/page.html=installed",
-                            "storage/xml/tour.xhtml=stored"));
+                            "storage/extras2/kept.html=stored", "storage/xml/tour.xhtml=stored"));
 }
 
 TEST_F(WebViewTest, ARefusedAddressFailsToLoadWithALineOnScreenAndInTheLog)
@@ -136,6 +138,27 @@ TEST_F(WebViewTest, StartedByRootWithoutTheSandboxSwitchItOpensNoBrowser)
     EXPECT_TRUE(said);
     EXPECT_FALSE(shows("nativeView"));
     EXPECT_EQ(server.requestCount("/pages/guide.html"), 0);
+}
+
+TEST_F(WebViewTest, StartedByRootItTakesEitherOfChromiumsSandboxSwitches)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root is kept from the browser.";
+    const QByteArray leaveSwitch = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray leaveFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const std::pair<const char*, bool> flags[] = {
+        {"--disable-background-networking", false},
+        {"--disable-background-networking --no-sandbox", true},
+        {"--no-sandbox", true},
+    };
+    for (const auto& [given, allowed] : flags) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", given);
+        EXPECT_EQ(Component::browserRefusal().isEmpty(), allowed) << given;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", leaveFlags);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", leaveSwitch);
+    EXPECT_TRUE(Component::browserRefusal().isEmpty());
 }
 
 TEST_F(WebViewTest, GivesItsBrowserViewBackWhenLeftAndLoadsThePageAgainOnReturn)
