@@ -87,12 +87,18 @@ void TriGpsLoader::loadAthletes()
         return;
     const auto read = [this](const XmlElement& xml, const Token&) { athletesSuccessCallbackWithData(xml); };
     const auto fail = [this](const Token&) { athletesErrorCallback(); };
+    // The feed is back, though with nothing new.
+    const auto unchanged = [this](const Token&) {
+        if (const TourPtr race = tour())
+            race->setAthletesFailing(false);
+    };
     loadString(stringFromTemplateAndTour(athletesTemplate, tour()), {.retry = RetryForever,
                                                                      .delay = athletesDelay,
                                                                      .maxDelay = athletesDelay,
                                                                      .successSelector = read,
                                                                      .errorSelector = fail,
-                                                                     .maxBytes = AnswerSize::Athletes});
+                                                                     .maxBytes = AnswerSize::Athletes,
+                                                                     .unchangedSelector = unchanged});
 }
 
 void TriGpsLoader::loadGpsForImei(const QString& imei)

@@ -60,6 +60,7 @@ void XMLLoader::loadString(const QString& url, LoadOptions options)
     if (options.known)
         request->known = std::move(options.known);
     request->whenAnswered = std::move(options.whenAnswered);
+    request->unchangedSelector = std::move(options.unchangedSelector);
     request->delayAfterSuccess =
         options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
     _requests.push_back(request);
@@ -218,12 +219,15 @@ bool XMLLoader::report(const Request& request, const std::weak_ptr<void>& alive,
     const Token data = request->data;
     const SuccessSelector onSuccess = request->successSelector;
     const ErrorSelector onError = request->errorSelector;
+    const ErrorSelector onUnchanged = request->unchangedSelector;
     const bool succeeded = xml || unchanged;
     try {
         if (xml)
             onSuccess ? onSuccess(xml->root(), data) : loadFromXMLWithData(xml->root(), data);
         else if (!unchanged)
             onError ? onError(data) : loadErrorXMLWithData(data);
+        else if (onUnchanged)
+            onUnchanged(data);
         if (!alive.expired())
             dispatchEvent(succeeded ? Loaded : Error);
         return succeeded;

@@ -32,6 +32,9 @@ struct LoadOptions {
     /// Called after each attempt that was not killed, once its handlers, events and next wait are done,
     /// whatever the outcome. It may load again.
     std::function<void()> whenAnswered{};
+    /// Called, in place of the success handler, when the document has not changed since the last answer
+    /// that was used.
+    ErrorSelector unchangedSelector{};
     double wait = 0; ///< Before the first attempt, which is otherwise made at once.
 };
 

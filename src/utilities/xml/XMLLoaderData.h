@@ -56,6 +56,7 @@ public:
         successSelector = nullptr;
         errorSelector = nullptr;
         whenAnswered = nullptr;
+        unchangedSelector = nullptr;
     }
 
     XmlPtr xml;
@@ -77,6 +78,7 @@ public:
     qint64 maxBytes = 0; ///< Of an answer from the network; 0 is the default.
     std::shared_ptr<KnownVersion> known = std::make_shared<KnownVersion>();
     std::function<void()> whenAnswered;
+    ErrorSelector unchangedSelector;
 };
 
 } // namespace fq

@@ -367,6 +367,18 @@ TEST_F(TriGpsLoaderTest, TheRaceSaysWhileTheAthletesFeedFailsAndTakesOneUpToTheF
     http.remove(url("live/athletes.xml"));
     advance(30 * Second);
     EXPECT_TRUE(race->athletesFailing());
+
+    // Back with nothing new: a server that only says so has recovered all the same.
+    http.validates = true;
+    for (const bool failing : {false, true, false}) {
+        if (failing)
+            http.remove(url("live/athletes.xml"));
+        else
+            serve("live/athletes.xml", sized(AnswerSize::Athletes));
+        advance(30 * Second);
+        EXPECT_EQ(race->athletesFailing(), failing);
+    }
+    EXPECT_EQ(http.unchangedAnswers, 1);
 }
 
 TEST_F(TriGpsLoaderTest, CountsTheAthletesOfDeviceFixesAgainstTheCapAndStartsEachRaceAfresh)
