@@ -52,11 +52,23 @@ void TourAthletesView::storeTap()
 {
     // Only the tapped athlete's flag is written: a namesake shares it, and would write the old value back.
     const auto athlete = std::dynamic_pointer_cast<Athlete>(selectedItem());
-    const bool stored = !athlete || athlete->setFavorite(list()->isSelected(athlete));
-    // The rows show what is stored, so a tap that could not be kept is undone on screen.
+    const bool ticked = athlete && list()->isSelected(athlete);
+    const bool stored = !athlete || athlete->setFavorite(ticked);
+    // The rows show the flags, which the tick has changed for every namesake too.
     selectFavorites();
     if (!stored)
         AlertView::showMessage(NotStored, *this);
+    else if (ticked && leavesOutAFavourite())
+        AlertView::showMessage(NotAllFollowed, *this);
+}
+
+bool TourAthletesView::leavesOutAFavourite() const
+{
+    const StagePtr stage = tour()->todaysStage();
+    return stage && stage->athletes->size() >= Tour::MaxTracked
+           && std::ranges::any_of(*tour()->athletes, [&](const AthletePtr& athlete) {
+                  return athlete->favorite() && !stage->hasAthlete(athlete);
+              });
 }
 
 } // namespace fq

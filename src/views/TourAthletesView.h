@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Tour.h"
 #include "views/base/ModelListViews.h"
 
 namespace fq {
@@ -11,6 +12,9 @@ public:
         QStringLiteral("Sorry, your choice could not be saved. Your device's storage may be full.");
     static inline const QString Loading = QStringLiteral("Loading Athletes...");
     static inline const QString Failing = QStringLiteral("Can't get the athletes. Trying again...");
+    static inline const QString NotAllFollowed =
+        QString("Only %1 athletes can be followed at once, so some that you ticked are not followed.")
+            .arg(Tour::MaxTracked);
 
     TourAthletesView();
 
@@ -19,6 +23,8 @@ public:
 private:
     void selectFavorites();
     void storeTap();
+    /// Whether a ticked athlete, or a namesake, is left out of those followed.
+    bool leavesOutAFavourite() const;
     /// A busy indicator that never ends would report a failed feed as work under way.
     void showFeedState();
 

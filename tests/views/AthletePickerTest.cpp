@@ -92,6 +92,29 @@ TEST_F(AthletePickerTest, TheStoredFlagFollowsATapOnEitherOfTwoNamesakes)
     EXPECT_TRUE(picker().selectedItems().empty());
 }
 
+TEST_F(AthletePickerTest, SaysSoWhenATickLeavesSomeOutOfThoseFollowed)
+{
+    QStringList names(Tour::MaxTracked + 10, "LEE Kim");
+    names << "ROE Ann"
+          << "ROE Bo";
+    serveAthletes(names);
+    openRace(Triathlon);
+    tap("Ann Roe");
+    EXPECT_FALSE(shows(TourAthletesView::NotAllFollowed));
+
+    // Ten more than fit, all of one name.
+    picker().list()->rowClicked(2);
+    EXPECT_TRUE(shows(TourAthletesView::NotAllFollowed));
+    tap("Okay");
+    EXPECT_EQ(followed().size(), Tour::MaxTracked);
+
+    // An untick makes no room for those left out: they share the name that is ticked still.
+    tap("Ann Roe");
+    EXPECT_FALSE(shows(TourAthletesView::NotAllFollowed));
+    tap("Bo Roe");
+    EXPECT_TRUE(shows(TourAthletesView::NotAllFollowed));
+}
+
 TEST_F(AthletePickerTest, ATickThatCannotBeStoredSaysSoAndStillHoldsUntilTheAppCloses)
 {
     serveAthletes({"SMITH Anna", "SMALL Bo"});
