@@ -6,6 +6,7 @@ namespace fq {
 
 Q_LOGGING_CATEGORY(logNetwork, "fernaquil.network", QtWarningMsg)
 Q_LOGGING_CATEGORY(logStorage, "fernaquil.storage", QtWarningMsg)
+Q_LOGGING_CATEGORY(logFixes, "fernaquil.fixes", QtWarningMsg)
 
 QString loggable(const QString& url)
 {

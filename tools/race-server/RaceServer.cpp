@@ -194,10 +194,10 @@ void RaceServer::Private::count(const httplib::Response& response)
 {
     static const std::string added = "HTTP/1.1 200 OK\r\nContent-Length: 0000000\r\nKeep-Alive: timeout=5, "
                                      "max=100\r\nConnection: Keep-Alive\r\n\r\n";
-    qint64 bytes = static_cast<qint64>(added.size() + response.body.size());
+    std::size_t bytes = added.size() + response.body.size();
     for (const auto& [name, value] : response.headers)
-        bytes += static_cast<qint64>(name.size() + value.size() + 4);
-    sent += bytes;
+        bytes += name.size() + value.size() + 4;
+    sent += static_cast<qint64>(bytes);
 }
 
 double systemNow()

@@ -2,18 +2,15 @@
 
 #include "model/Stagey.h"
 #include "platform/Clock.h"
+#include "platform/Logging.h"
 #include "utilities/general/Conversions.h"
 #include "utilities/xml/XmlUtil.h"
-
-#include <QLoggingCategory>
 
 #include <array>
 #include <cmath>
 
 namespace fq::DeviceFix {
 namespace {
-
-Q_LOGGING_CATEGORY(logFixes, "fernaquil.fixes", QtWarningMsg)
 
 /// How far ahead of this device's clock a fix may be stamped. Phones and trackers keep network and
 /// satellite time, so more than this is a tracker's error, such as a GPS week roll-over.
