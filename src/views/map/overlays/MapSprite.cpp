@@ -95,6 +95,8 @@ void addStroke(std::vector<Vertex>& strip, const std::vector<Rib>& ribs, double 
 MapSprite::MapSprite(QQuickItem* parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+    // A drawing made for another zoom is scaled about the overlay's corner, as the map is.
+    setTransformOrigin(TopLeft);
 }
 
 void MapSprite::clear()
