@@ -40,6 +40,7 @@ ServerOptions readOptions(const QStringList& arguments)
     addNumber("port", "The port, or 0 for any free one", DefaultPort);
     addNumber("athletes", "Athletes in each race", defaults.athletes);
     addNumber("route-points", "Points in each route", defaults.routePoints);
+    addNumber("route-jitter", "Metres from side to side that route points stray", defaults.routeJitter);
 
     if (!parser.parse(arguments))
         throw std::invalid_argument(parser.errorText().toStdString());
@@ -50,7 +51,8 @@ ServerOptions readOptions(const QStringList& arguments)
                                     + parser.positionalArguments().first().toStdString());
     return {.port = wholeNumber(parser, "port", 0, 65535),
             .race = {wholeNumber(parser, "athletes", 1, 1'000'000),
-                     wholeNumber(parser, "route-points", 1, 1'000'000)},
+                     wholeNumber(parser, "route-points", 1, 1'000'000),
+                     wholeNumber(parser, "route-jitter", 0, 1000)},
             .logRequests = false};
 }
 
