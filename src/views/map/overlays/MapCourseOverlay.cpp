@@ -38,6 +38,8 @@ void MapCourseOverlay::setRoute(RoutePtr route)
 {
     _route = std::move(route);
     startOver();
+    // Another route's line would stand in for this one until it comes.
+    layer().clear();
     forceUpdate();
 }
 
@@ -75,8 +77,8 @@ bool MapCourseOverlay::buildSprite(MapSprite& graphics)
     if (!preparedElsewhere()) {
         if (!_projected)
             _projected = std::make_shared<const ProjectedRoute>(*_route, *map());
-        const QList<QPolygonF> parts = _projected->partsWithin(reach(), map()->projectionToScreen());
-        draw(graphics, ProjectedRoute::thinned(parts, thinning(width), Budget), width);
+        draw(graphics,
+             _projected->thinnedWithin(reach(), map()->projectionToScreen(), thinning(width), Budget), width);
         return true;
     }
     _wanted = View{reach(margin()),
@@ -87,7 +89,8 @@ bool MapCourseOverlay::buildSprite(MapSprite& graphics)
                    thinning(width)};
     if (!_projected && !_projecting && !_weighingFor) {
         _projecting = std::make_unique<ProjectedRoute>();
-        projectSlice(0);
+        // After this frame, which then comes as soon as without a route.
+        nextSlice(0);
     }
     prepareView();
     return false;
@@ -131,23 +134,27 @@ void MapCourseOverlay::projectSlice(std::size_t first)
     if (!_projecting || !map())
         return;
     _projecting->project(*_route, first, Slice, *map());
-    const int number = _routeNumber;
     if (first + Slice < _route->size()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, number, first] {
-                if (number == _routeNumber)
-                    projectSlice(first + Slice);
-            },
-            Qt::QueuedConnection);
+        nextSlice(first + Slice);
         return;
     }
-    _weighingFor = number;
+    _weighingFor = _routeNumber;
     _weighing.setFuture(
         QtConcurrent::run([route = std::shared_ptr<ProjectedRoute>(std::move(_projecting))]() mutable {
             route->weigh();
             return std::shared_ptr<const ProjectedRoute>(std::move(route));
         }));
+}
+
+void MapCourseOverlay::nextSlice(std::size_t first)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, number = _routeNumber, first] {
+            if (number == _routeNumber)
+                projectSlice(first);
+        },
+        Qt::QueuedConnection);
 }
 
 void MapCourseOverlay::prepareView()
@@ -157,8 +164,7 @@ void MapCourseOverlay::prepareView()
     _cut = *std::exchange(_wanted, std::nullopt);
     _cuttingFor = _routeNumber;
     _cutting.setFuture(QtConcurrent::run([projected = _projected, view = _cut] {
-        return ProjectedRoute::thinned(projected->partsWithin(view.area, view.toScreen), view.thinning,
-                                       Budget);
+        return projected->thinnedWithin(view.area, view.toScreen, view.thinning, Budget);
     }));
 }
 

@@ -68,6 +68,8 @@ private:
     ProjectedRoute::Thinning thinning(double width) const;
     void startOver();
     void projectSlice(std::size_t first);
+    /// On the event loop's next turn.
+    void nextSlice(std::size_t first);
     /// Starts on the view wanted last, when nothing else is under way.
     void prepareView();
     void draw(MapSprite& graphics, const Parts& parts, double width) const;

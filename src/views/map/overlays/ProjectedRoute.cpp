@@ -101,6 +101,62 @@ private:
     const quint64* _last = nullptr;
 };
 
+/// Takes a line stretch by stretch, and keeps those that the ones kept before do not hide.
+class Thinner {
+public:
+    // The cheap test first: whether the stretch runs along the middle of what is kept. Then whether it
+    // would colour no pixel that the kept line leaves alone, nor make solid one that the kept line fades.
+    explicit Thinner(const ProjectedRoute::Thinning& thinning)
+        : _thinning(thinning), _middle(thinning.near / 2, thinning.near), _outline(Cell, thinning.extent),
+          _body(Cell, thinning.solid)
+    {}
+
+    /// `joined` says whether the stretch begins where the one before it ended.
+    void add(QPointF from, QPointF to, bool joined)
+    {
+        _joined = _joined && joined;
+        if (hidden(from, to))
+            return;
+        // A jump over what is drawn already keeps the line in one piece, which saves its two ends.
+        if (_joined && _left.last().last() != from) {
+            _joined = hidden(_left.last().last(), from);
+            if (_joined)
+                keep(_left.last().last(), from);
+        }
+        if (!_joined)
+            _left.append(QPolygonF{from});
+        _left.last().append(to);
+        keep(from, to);
+        _joined = true;
+    }
+
+    QList<QPolygonF> take() { return std::move(_left); }
+
+private:
+    static constexpr double Cell = 0.5;
+
+    bool hidden(QPointF from, QPointF to)
+    {
+        return _middle.run(from, to)
+               || (_outline.cover(from, to, _thinning.extent - _thinning.slack)
+                   && _body.cover(from, to, _thinning.solid - _thinning.slack));
+    }
+
+    void keep(QPointF from, QPointF to)
+    {
+        _middle.add(from, to);
+        _outline.add(from, to);
+        _body.add(from, to);
+    }
+
+    ProjectedRoute::Thinning _thinning;
+    Cells _middle;
+    Cells _outline;
+    Cells _body;
+    QList<QPolygonF> _left;
+    bool _joined = false;
+};
+
 /// Narrows the shares [enter, leave] of a stretch to those that lie between two edges on one axis.
 bool narrow(double start, double step, double low, double high, double& enter, double& leave)
 {
@@ -141,11 +197,10 @@ void ProjectedRoute::weigh()
         weigh(first, std::min(first + RunLength, _points.size() - 1), Essential);
 }
 
-QList<QPolygonF> ProjectedRoute::partsWithin(const QRectF& area, const QTransform& toScreen) const
+void ProjectedRoute::forEachStretch(const QRectF& area, const QTransform& toScreen, const Visit& visit) const
 {
     const double leastWeight = Tolerance / std::abs(toScreen.m11());
     const QTransform fromOrigin = QTransform::fromTranslate(_origin.x(), _origin.y()) * toScreen;
-    QList<QPolygonF> parts;
     std::optional<QPointF> previous;
     bool joined = false;
     for (const Point& point : _points) {
@@ -160,67 +215,40 @@ QList<QPolygonF> ProjectedRoute::partsWithin(const QRectF& area, const QTransfor
         double leave = 1;
         const bool shows = narrow(from->x(), step.x(), area.left(), area.right(), enter, leave)
                            && narrow(from->y(), step.y(), area.top(), area.bottom(), enter, leave);
-        if (shows && !joined)
-            parts.append(QPolygonF{*from + step * enter});
         if (shows)
-            parts.last().append(*from + step * leave);
+            visit(*from + step * enter, *from + step * leave, joined);
         joined = shows && leave == 1;
     }
-    return parts;
+}
+
+QList<QPolygonF> ProjectedRoute::thinnedWithin(const QRectF& area, const QTransform& toScreen,
+                                               const Thinning& thinning, qsizetype budget) const
+{
+    Thinner thinner(thinning);
+    forEachStretch(area, toScreen,
+                   [&](QPointF from, QPointF to, bool joined) { thinner.add(from, to, joined); });
+    return coarser(thinner.take(), thinning, budget);
 }
 
 QList<QPolygonF> ProjectedRoute::thinned(const QList<QPolygonF>& parts, const Thinning& thinning)
 {
-    // The cheap test first: whether the stretch runs along the middle of what is kept. Then whether it
-    // would colour no pixel that the kept line leaves alone, nor make solid one that the kept line fades.
-    constexpr double Cell = 0.5;
-    Cells middle(thinning.near / 2, thinning.near);
-    Cells outline(Cell, thinning.extent);
-    Cells body(Cell, thinning.solid);
-    const auto hidden = [&](QPointF from, QPointF to) {
-        return middle.run(from, to)
-               || (outline.cover(from, to, thinning.extent - thinning.slack)
-                   && body.cover(from, to, thinning.solid - thinning.slack));
-    };
-    const auto keep = [&](QPointF from, QPointF to) {
-        middle.add(from, to);
-        outline.add(from, to);
-        body.add(from, to);
-    };
-    QList<QPolygonF> left;
+    Thinner thinner(thinning);
     for (const QPolygonF& part : parts) {
-        bool joined = false;
-        for (qsizetype i = 1; i < part.size(); ++i) {
-            const QPointF from = part[i - 1];
-            const QPointF to = part[i];
-            if (hidden(from, to))
-                continue;
-            // A jump over what is drawn already keeps the line in one piece, which saves its two ends.
-            if (joined && left.last().last() != from) {
-                joined = hidden(left.last().last(), from);
-                if (joined)
-                    keep(left.last().last(), from);
-            }
-            if (!joined)
-                left.append(QPolygonF{from});
-            left.last().append(to);
-            keep(from, to);
-            joined = true;
-        }
+        for (qsizetype i = 1; i < part.size(); ++i)
+            thinner.add(part[i - 1], part[i], i > 1);
     }
-    return left;
+    return thinner.take();
 }
 
-QList<QPolygonF> ProjectedRoute::thinned(const QList<QPolygonF>& parts, Thinning thinning, qsizetype budget)
+QList<QPolygonF> ProjectedRoute::coarser(QList<QPolygonF> parts, Thinning thinning, qsizetype budget)
 {
-    constexpr int Coarser = 3;
-    QList<QPolygonF> left = thinned(parts, thinning);
-    for (int pass = 0; pass < Coarser && pointsOf(left) > budget; ++pass) {
+    constexpr int Passes = 3;
+    for (int pass = 0; pass < Passes && pointsOf(parts) > budget; ++pass) {
         thinning.near *= 2;
         thinning.slack = std::min(2 * thinning.slack, thinning.solid / 2);
-        left = thinned(left, thinning);
+        parts = thinned(parts, thinning);
     }
-    return left;
+    return parts;
 }
 
 qsizetype ProjectedRoute::pointsOf(const QList<QPolygonF>& parts)

@@ -4,6 +4,8 @@
 
 #include <QPolygonF>
 
+#include <functional>
+
 namespace fq {
 
 /// A route in a map's projection, worked out once, from which the line for any view is one cheap pass.
@@ -25,10 +27,6 @@ public:
     void weigh();
     std::size_t size() const { return _points.size(); }
 
-    /// The line in pixels, cut off at the edges of the area and without the points that would not show.
-    /// The cutting is what keeps the coordinates small enough for the single precision of drawing.
-    QList<QPolygonF> partsWithin(const QRectF& area, const QTransform& toScreen) const;
-
     /// When a stretch of line is left out, in pixels: its every point lies `near` the middle of the line
     /// kept, or all that lies within `extent` and within `solid` of it, give or take `slack`, lies as close
     /// to the line kept.
@@ -43,14 +41,22 @@ public:
     /// over and over, as a noisy recording does, costs what it covers on screen rather than what it holds.
     /// Costs a pass over the stretches and a set of the cells that the kept ones cover.
     static QList<QPolygonF> thinned(const QList<QPolygonF>& parts, const Thinning& thinning);
-    /// Thinned, and again more coarsely while more than `budget` points are left, which only a line that
-    /// fills much of the screen with scribble needs. Its each pass costs as much again.
-    static QList<QPolygonF> thinned(const QList<QPolygonF>& parts, Thinning thinning, qsizetype budget);
+    /// The line in pixels, cut off at the edges of the area and without the points that would not show,
+    /// thinned as it is cut, and again more coarsely while more than `budget` points are left, which only a
+    /// line that fills much of the screen with scribble needs. The cutting is what keeps the coordinates
+    /// small enough for the single precision of drawing.
+    QList<QPolygonF> thinnedWithin(const QRectF& area, const QTransform& toScreen, const Thinning& thinning,
+                                   qsizetype budget) const;
     static qsizetype pointsOf(const QList<QPolygonF>& parts);
 
     static double distanceToStretch(QPointF point, QPointF from, QPointF to);
 
 private:
+    /// Stretch by stretch, and whether each begins where the last one ended.
+    using Visit = std::function<void(QPointF from, QPointF to, bool joined)>;
+    void forEachStretch(const QRectF& area, const QTransform& toScreen, const Visit& visit) const;
+    static QList<QPolygonF> coarser(QList<QPolygonF> parts, Thinning thinning, qsizetype budget);
+
     /// From the first point, in single precision, which holds a fraction of a pixel at the deepest zoom.
     struct Point {
         float x;
