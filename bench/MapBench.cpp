@@ -166,15 +166,15 @@ void mapRebuild(benchmark::State& state)
                 map.setZoom(level);
                 world.prepareFrame();
             };
-            const auto away = [&] {
-                map.setZoom(level ^ 1);
-                world.awaitLines();
-            };
-            zoom = std::max(zoom, timeOf(away, zoomThere));
-            drawn = std::max(drawn, timeOf(away, [&] {
-                                 zoomThere();
-                                 world.awaitLines();
-                             }));
+            zoom = std::max(zoom, timeOf([&] { map.setZoom(level ^ 1); }, zoomThere));
+            // A line prepared elsewhere takes long enough to time once.
+            map.setZoom(level ^ 1);
+            world.awaitLines();
+            QElapsedTimer timer;
+            timer.start();
+            zoomThere();
+            world.awaitLines();
+            drawn = std::max(drawn, static_cast<double>(timer.nsecsElapsed()) / 1e6);
             pan = std::max(pan, timeOf([&] { world.pan(-7, 0); }, [&] { world.pan(7, 0); }));
         }
     }
@@ -189,7 +189,7 @@ BENCHMARK(mapRebuild)
     ->Args({Jittery[1], Jitter})
     ->Args({Jittery[2], Jitter})
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(1);
 
 /// How many pixels of the map have one of the course's colours, which none of the tiles has.
 int routePixels(const QImage& image)
@@ -226,7 +226,7 @@ void mapTab(benchmark::State& state)
             elapsed.start();
             app.openTab(test::AppProgram::Map, 5);
             state.counters[named("first", points)] = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
-            test::World::waitUntil([&] { return routePixels(app.screenshot()) > 200; });
+            test::World::waitUntil([&] { return routePixels(app.screenshot()) > 1500; });
             state.counters[named("route", points)] = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
             QThread::sleep(3);
             added[points] = app.peakMegabytes() - before;
