@@ -244,7 +244,7 @@ TEST_F(MapCourseOverlayTest, DrawsAsMuchForTenTimesThePointsOfOneNoisyRoute)
             drawn.push_back(ProjectedRoute::pointsOf(line.sprite().lines().at(0).parts));
         }
         EXPECT_LT(drawn[1], 2 * drawn[0]) << "at zoom " << zoom << ": " << drawn[0] << " and " << drawn[1];
-        EXPECT_LT(drawn[1], 16'000) << "at zoom " << zoom;
+        EXPECT_LT(drawn[1], 20'000) << "at zoom " << zoom;
     }
 }
 

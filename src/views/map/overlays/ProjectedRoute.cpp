@@ -1,5 +1,7 @@
 #include "views/map/overlays/ProjectedRoute.h"
 
+#include <QLineF>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -115,18 +117,21 @@ public:
     void add(QPointF from, QPointF to, bool joined)
     {
         _joined = _joined && joined;
-        if (hidden(from, to))
+        // Looking along a long stretch would cost more than it could save.
+        const bool brief = QLineF(from, to).length() < Brief;
+        if (brief && hidden(from, to))
             return;
         // A jump over what is drawn already keeps the line in one piece, which saves its two ends.
         if (_joined && _left.last().last() != from) {
-            _joined = hidden(_left.last().last(), from);
+            _joined = QLineF(_left.last().last(), from).length() < Brief && hidden(_left.last().last(), from);
             if (_joined)
                 keep(_left.last().last(), from);
         }
         if (!_joined)
             _left.append(QPolygonF{from});
         _left.last().append(to);
-        keep(from, to);
+        if (brief)
+            keep(from, to);
         _joined = true;
     }
 
@@ -134,6 +139,7 @@ public:
 
 private:
     static constexpr double Cell = 0.5;
+    static constexpr double Brief = 40;
 
     bool hidden(QPointF from, QPointF to)
     {
@@ -224,6 +230,18 @@ void ProjectedRoute::forEachStretch(const QRectF& area, const QTransform& toScre
 QList<QPolygonF> ProjectedRoute::thinnedWithin(const QRectF& area, const QTransform& toScreen,
                                                const Thinning& thinning, qsizetype budget) const
 {
+    // Thinning costs as much as the line is long on screen, and hardly pays but for scribble.
+    qsizetype stretches = 0;
+    forEachStretch(area, toScreen, [&](QPointF /*from*/, QPointF /*to*/, bool /*joined*/) { ++stretches; });
+    if (stretches <= budget / 2) {
+        QList<QPolygonF> parts;
+        forEachStretch(area, toScreen, [&](QPointF from, QPointF to, bool joined) {
+            if (!joined)
+                parts.append(QPolygonF{from});
+            parts.last().append(to);
+        });
+        return parts;
+    }
     Thinner thinner(thinning);
     forEachStretch(area, toScreen,
                    [&](QPointF from, QPointF to, bool joined) { thinner.add(from, to, joined); });
