@@ -41,7 +41,7 @@ protected:
             route->emplace_back(std::make_shared<CoursePoint>())
                 ->copy(map.screenXYToLocation(pixel.x(), pixel.y()));
         line.setRoute(route);
-        nextFrame(window());
+        awaitLine();
     }
 
     /// Gives whether the line was built again.

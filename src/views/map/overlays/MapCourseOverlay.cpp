@@ -77,8 +77,11 @@ bool MapCourseOverlay::buildSprite(MapSprite& graphics)
     if (!preparedElsewhere()) {
         if (!_projected)
             _projected = std::make_shared<const ProjectedRoute>(*_route, *map());
+        // Within a frame: thinning looks along every stretch, which only pays for scribble.
         draw(graphics,
-             _projected->thinnedWithin(reach(), map()->projectionToScreen(), thinning(width), Budget), width);
+             _projected->thinnedWithin(reach(), map()->projectionToScreen(), thinning(width), Budget,
+                                       PreparedElsewhereAbove),
+             width);
         return true;
     }
     _wanted = View{reach(margin()),

@@ -38,7 +38,7 @@ public:
     bool preparing() const;
 
     /// Routes with more points than this are prepared elsewhere; shorter ones take less than a frame.
-    static constexpr std::size_t PreparedElsewhereAbove = 5000;
+    static constexpr std::size_t PreparedElsewhereAbove = 2000;
 
     double lineAlpha = 0.95;
     double lineThickness = 4;     ///< What the line gains in width from the first zoom to the last.

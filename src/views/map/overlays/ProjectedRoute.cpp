@@ -228,12 +228,14 @@ void ProjectedRoute::forEachStretch(const QRectF& area, const QTransform& toScre
 }
 
 QList<QPolygonF> ProjectedRoute::thinnedWithin(const QRectF& area, const QTransform& toScreen,
-                                               const Thinning& thinning, qsizetype budget) const
+                                               const Thinning& thinning, qsizetype budget,
+                                               qsizetype above) const
 {
-    // Thinning costs as much as the line is long on screen, and hardly pays but for scribble.
     qsizetype stretches = 0;
-    forEachStretch(area, toScreen, [&](QPointF /*from*/, QPointF /*to*/, bool /*joined*/) { ++stretches; });
-    if (stretches <= budget / 2) {
+    if (above > 0)
+        forEachStretch(area, toScreen,
+                       [&](QPointF /*from*/, QPointF /*to*/, bool /*joined*/) { ++stretches; });
+    if (stretches < above) {
         QList<QPolygonF> parts;
         forEachStretch(area, toScreen, [&](QPointF from, QPointF to, bool joined) {
             if (!joined)

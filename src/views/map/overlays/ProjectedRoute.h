@@ -43,10 +43,11 @@ public:
     static QList<QPolygonF> thinned(const QList<QPolygonF>& parts, const Thinning& thinning);
     /// The line in pixels, cut off at the edges of the area and without the points that would not show,
     /// thinned as it is cut, and again more coarsely while more than `budget` points are left, which only a
-    /// line that fills much of the screen with scribble needs. The cutting is what keeps the coordinates
-    /// small enough for the single precision of drawing.
+    /// line that fills much of the screen with scribble needs. A line of fewer than `above` stretches is
+    /// left as it is. The cutting is what keeps the coordinates small enough for the single precision of
+    /// drawing.
     QList<QPolygonF> thinnedWithin(const QRectF& area, const QTransform& toScreen, const Thinning& thinning,
-                                   qsizetype budget) const;
+                                   qsizetype budget, qsizetype above = 0) const;
     static qsizetype pointsOf(const QList<QPolygonF>& parts);
 
     static double distanceToStretch(QPointF point, QPointF from, QPointF to);
