@@ -22,6 +22,11 @@ const Targets targets{
      .figure = "raceDocument",
      .atMost = 3,
      .times = "bareRead/race"},
+    {.work = "race document with a million jittery route points, against a bare read",
+     .figure = "raceDocument/million",
+     .atMost = 2,
+     .times = "bareRead/million"},
+    {.work = "the model's route, per point", .figure = {"routeBytes", "per point"}, .unit = "bytes"},
     {.work = "first athletes poll, against a bare read",
      .figure = "firstPoll/single",
      .atMost = 4,
@@ -50,6 +55,24 @@ const QByteArray& raceBytes()
     return bytes;
 }
 
+/// The big race, with a route of 200 points.
+const QByteArray& shortRouteBytes()
+{
+    static const QByteArray bytes =
+        document("tour.xml", ManualClock::Start,
+                 RaceSite({BigRace.athletes, 200}, ManualClock::Start, test::World::Server));
+    return bytes;
+}
+
+/// The big race, with a route of a million points as a raw recording has them.
+const QByteArray& millionBytes()
+{
+    static const QByteArray bytes =
+        document("tour.xml", ManualClock::Start,
+                 RaceSite({BigRace.athletes, 1'000'000, 35}, ManualClock::Start, test::World::Server));
+    return bytes;
+}
+
 const QByteArray& athletesBytes()
 {
     static const QByteArray bytes = document("live/athletes.xml");
@@ -64,9 +87,9 @@ const QByteArray& twiceTheAthletesBytes()
     return bytes;
 }
 
-TourPtr readRace()
+TourPtr readRace(const QByteArray& bytes = raceBytes())
 {
-    TourPtr race = RaceDocuments::readRace(XmlDocument::parse(raceBytes())->root());
+    TourPtr race = RaceDocuments::readRace(XmlDocument::parse(bytes)->root());
     race->tourLoaded();
     return race;
 }
@@ -111,8 +134,12 @@ struct LiveRace : test::World {
     TriGpsLoader feed;
 };
 
-void bareRead(State& state, const QByteArray& bytes)
+/// Documents are made when a benchmark first asks for them, as the biggest takes seconds.
+using Bytes = const QByteArray& (*)();
+
+void bareRead(State& state, Bytes document)
 {
+    const QByteArray& bytes = document();
     for (auto _ : state) {
         startOver(state);
         QXmlStreamReader reader(bytes);
@@ -120,19 +147,40 @@ void bareRead(State& state, const QByteArray& bytes)
             reader.readNext();
     }
 }
-BENCHMARK_CAPTURE(bareRead, race, raceBytes());
-BENCHMARK_CAPTURE(bareRead, athletes, athletesBytes());
+BENCHMARK_CAPTURE(bareRead, race, raceBytes);
+BENCHMARK_CAPTURE(bareRead, athletes, athletesBytes);
+BENCHMARK_CAPTURE(bareRead, million, millionBytes)->Iterations(3);
 
-void raceDocument(State& state)
+void raceDocument(State& state, Bytes document)
 {
+    const QByteArray& bytes = document();
     const test::World world;
-    TourPtr race = readRace();
+    TourPtr race = readRace(bytes);
     for (auto _ : state) {
         startOver(state, [&] { race = nullptr; });
-        race = readRace();
+        race = readRace(bytes);
     }
 }
-BENCHMARK(raceDocument);
+BENCHMARK_CAPTURE(raceDocument, race, raceBytes)->Name("raceDocument");
+BENCHMARK_CAPTURE(raceDocument, million, millionBytes)->Iterations(3);
+
+/// What the model holds for each point of a route, against the same race with a short route.
+void routeBytes(State& state)
+{
+    const test::World world;
+    const auto heldBy = [](const QByteArray& bytes) {
+        const auto document = XmlDocument::parse(bytes);
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        const TourPtr race = RaceDocuments::readRace(document->root());
+        race->tourLoaded();
+        return static_cast<double>(mallinfo2().uordblks - before);
+    };
+    for (auto _ : state)
+        state.counters["per point"] =
+            (heldBy(millionBytes()) - heldBy(shortRouteBytes())) / (1'000'000 - 200);
+}
+BENCHMARK(routeBytes)->Iterations(1)->Repetitions(1);
 
 void firstPoll(State& state, const QByteArray& bytes)
 {

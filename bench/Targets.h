@@ -52,6 +52,8 @@ struct Row {
 ///     };
 struct Targets {
     Targets(std::initializer_list<Row> rows) { all().insert(all().end(), rows); }
+    /// For rows made in a loop.
+    explicit Targets(const std::vector<Row>& rows) { all().insert(all().end(), rows.begin(), rows.end()); }
 
     static std::vector<Row>& all()
     {

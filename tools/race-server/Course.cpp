@@ -1,5 +1,6 @@
 #include "race-server/Course.h"
 
+#include "race-server/Chance.h"
 #include "race-server/Units.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace {
 constexpr int FewestLegPoints = 6;
 constexpr double FeetPerMetre = 3.2808399;
 constexpr double FeetPerMile = 5280;
+constexpr double MetresPerDegree = 111'320;
 
 double rounded(double value, double stepsPerUnit)
 {
@@ -44,8 +46,14 @@ void measure(Place& place, const Place& previous, const Sport& sport)
 
 } // namespace
 
-Course::Course(std::span<const LegPlan> plan, int points)
+Course::Course(std::span<const LegPlan> plan, int points, int jitter)
 {
+    int drawn = 0;
+    const auto stray = [&](double scale) {
+        const double draw = chance(jitter, drawn / 2, drawn % 2) - 0.5;
+        ++drawn;
+        return jitter == 0 ? 0 : draw * jitter / MetresPerDegree / scale;
+    };
     int left = points;
     Place previous;
     for (const LegPlan& part : plan) {
@@ -57,7 +65,9 @@ Course::Course(std::span<const LegPlan> plan, int points)
         leg.points.reserve(count);
         for (const landscape::Spot spot : trace(part.road, count)) {
             // Rounded before it is measured, because the app only sees what the document holds.
-            Place place{rounded(landscape::longitude(spot), 1e6), rounded(landscape::latitude(spot), 1e6),
+            const double latitude = landscape::latitude(spot);
+            const double across = stray(std::cos(latitude / 180 * M_PI));
+            Place place{rounded(landscape::longitude(spot) + across, 1e6), rounded(latitude + stray(1), 1e6),
                         rounded(landscape::elevation(spot), 100)};
             if (!_legs.front().points.empty())
                 measure(place, previous, part.sport);

@@ -44,8 +44,9 @@ struct LegPlan {
 /// A generated route, measured exactly as the app will measure it.
 class Course {
 public:
-    /// Has `points` points in all, unless that leaves a leg too few to keep a shape.
-    Course(std::span<const LegPlan> plan, int points);
+    /// Has `points` points in all, unless that leaves a leg too few to keep a shape. Each strays at random
+    /// within a square `jitter` metres wide.
+    Course(std::span<const LegPlan> plan, int points, int jitter = 0);
 
     const std::vector<Leg>& legs() const { return _legs; }
     const Place& start() const { return _legs.front().points.front(); }

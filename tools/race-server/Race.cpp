@@ -54,10 +54,14 @@ double headStart(int index, const std::vector<double>& legTimes, double draw)
 } // namespace
 
 Race::Race(Id raceId, RaceOptions options, double startedAt)
-    : id(raceId), edition(QString("%1-%2-%3").arg(id).arg(options.routePoints).arg(startedAt, 0, 'f', 0)),
+    : id(raceId), edition(QString("%1-%2-%3-%4")
+                              .arg(id)
+                              .arg(options.routePoints)
+                              .arg(options.routeJitter)
+                              .arg(startedAt, 0, 'f', 0)),
       timezone(middayTimezone(startedAt))
 {
-    layOut(options.routePoints);
+    layOut(options.routePoints, options.routeJitter);
 
     // Early enough for the slowest to be home already.
     const double gun =
@@ -69,13 +73,13 @@ Race::Race(Id raceId, RaceOptions options, double startedAt)
         entrants.push_back(enter(index, startedAt));
 }
 
-void Race::layOut(int points)
+void Race::layOut(int points, int jitter)
 {
     const auto addStage = [&](const QString& stageName, const char* stageType, const char* description,
                               const char* sponsor, const std::vector<LegPlan>& plan) -> Stage& {
         const int number = static_cast<int>(stages.size()) + 1;
         return stages.emplace_back(Stage{100 * id + number, number, stageName, stageType, description,
-                                         sponsor, Course(plan, points)});
+                                         sponsor, Course(plan, points, jitter)});
     };
 
     switch (id) {

@@ -13,6 +13,8 @@ namespace fq::demo {
 struct RaceOptions {
     int athletes = 300;
     int routePoints = 2000; ///< of each stage
+    /// Metres from side to side that each route point strays, as in a raw recording; 0 for a drawn route.
+    int routeJitter = 0;
 };
 
 /// An athlete with a tracker, whose whole day is settled beforehand.
@@ -66,7 +68,7 @@ public:
     std::vector<Entrant> entrants;
 
 private:
-    void layOut(int points);
+    void layOut(int points, int jitter);
     Entrant enter(int index, double startedAt) const;
 };
 

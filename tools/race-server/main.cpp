@@ -40,6 +40,7 @@ ServerOptions readOptions(const QStringList& arguments)
     addNumber("port", "The port, or 0 for any free one", DefaultPort);
     addNumber("athletes", "Athletes in each race", defaults.athletes);
     addNumber("route-points", "Points in each route", defaults.routePoints);
+    addNumber("route-jitter", "Metres from side to side that route points stray", defaults.routeJitter);
     parser.addOption({"no-gzip", "Answer in full even to clients that accept gzip."});
     parser.addOption({"no-validators", "Send no ETag or Last-Modified, and never 304 Not Modified."});
 
@@ -52,7 +53,8 @@ ServerOptions readOptions(const QStringList& arguments)
                                     + parser.positionalArguments().first().toStdString());
     return {.port = wholeNumber(parser, "port", 0, 65535),
             .race = {wholeNumber(parser, "athletes", 1, 1'000'000),
-                     wholeNumber(parser, "route-points", 1, 1'000'000)},
+                     wholeNumber(parser, "route-points", 1, 1'000'000),
+                     wholeNumber(parser, "route-jitter", 0, 1000)},
             .logRequests = false,
             .compress = !parser.isSet("no-gzip"),
             .validators = !parser.isSet("no-validators")};

@@ -40,13 +40,19 @@ QStringView coordinatesOf(const XmlElement& element)
 }
 
 /// None for a point that is not finite, which would make every later distance NaN.
-PointPtr readPoint(QStringView text)
+std::optional<CoursePoint> readPlace(QStringView text)
 {
     const auto point = GpsPoint::fromKML(text);
     if (!point || !std::isfinite(point->longitude) || !std::isfinite(point->latitude)
         || !std::isfinite(point->elevation))
-        return nullptr;
-    return std::make_shared<CoursePoint>(point->longitude, point->latitude, point->elevation);
+        return std::nullopt;
+    return CoursePoint(point->longitude, point->latitude, point->elevation);
+}
+
+PointPtr readPoint(QStringView text)
+{
+    const auto place = readPlace(text);
+    return place ? std::make_shared<CoursePoint>(*place) : nullptr;
 }
 
 void readMarker(const XmlElement& element, const QString& type, const QString& name, Course& course)
@@ -174,11 +180,17 @@ void readRoutes(const XmlElement& element, Course& course)
 {
     std::vector<SegmentPtr> legs;
     for (const XmlElement& route : atMost(MaxLegs, element.children(u"route"))) {
-        const auto points = std::make_shared<Route>();
+        // A leg's points share one block, which saves an allocation and a third of the memory of each.
+        const auto block = std::make_shared<std::vector<CoursePoint>>();
         for (const QStringView token : coordinatesOf(route).tokenize(u' ')) {
-            if (PointPtr point = readPoint(token))
-                points->push_back(std::move(point));
+            if (const auto place = readPlace(token))
+                block->push_back(*place);
         }
+        block->shrink_to_fit();
+        const auto points = std::make_shared<Route>();
+        points->reserve(block->size());
+        for (CoursePoint& point : *block)
+            points->emplace_back(block, &point);
         if (!points->empty()) {
             legs.push_back(std::make_shared<CourseSegment>(
                 points, getChildString(route, u"type", CourseSegment::Type_Route)));

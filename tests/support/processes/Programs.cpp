@@ -52,11 +52,11 @@ int countPixels(const QImage& image, QRgb colour, const QRect& area)
     return count;
 }
 
-/// Looks a few times a second, which leaves the processor to the program that is being watched.
-bool eventually(const std::function<bool()>& condition)
+/// Looks a few times a second by default, which leaves the processor to the program that is being watched.
+bool eventually(const std::function<bool()>& condition, int every = 100)
 {
     return World::waitUntil([&] {
-        QThread::msleep(100);
+        QThread::msleep(every);
         return condition();
     });
 }
@@ -87,6 +87,18 @@ double Program::peakMegabytes() const
            / 1024;
 }
 
+double Program::residentMegabytes() const
+{
+    return QString(processFile(processId(), "status")).section("VmRSS:", 1).section("kB", 0, 0).toDouble()
+           / 1024;
+}
+
+void Program::resetPeak() const
+{
+    QFile file(QString("/proc/%1/clear_refs").arg(processId()));
+    require(file.open(QIODevice::WriteOnly) && file.write("5") == 1, file.fileName());
+}
+
 double Program::processorSeconds() const
 {
     const QByteArrayList fields = processFile(processId(), "stat").split(' ');
@@ -94,8 +106,9 @@ double Program::processorSeconds() const
 }
 
 ServerProgram::ServerProgram(demo::RaceOptions race)
-    : Program("race-server", {"--port", "0", "--athletes", QString::number(race.athletes), "--route-points",
-                              QString::number(race.routePoints)})
+    : Program("race-server",
+              {"--port", "0", "--athletes", QString::number(race.athletes), "--route-points",
+               QString::number(race.routePoints), "--route-jitter", QString::number(race.routeJitter)})
 {
     require(waitForReadyRead(), "the race server");
     url = readLine().trimmed().split(' ').last();
@@ -136,10 +149,10 @@ void AppProgram::searchAndTap(const QString& word)
     tap(FirstRow.center().x(), FirstRow.center().y());
 }
 
-void AppProgram::openTab(Tab tab)
+void AppProgram::openTab(Tab tab, int every)
 {
     tap(80 * tab + 40, 770);
-    waitFor("the tab to be selected", Accent, {80 * tab, 738, 80, 3}, 100);
+    waitFor("the tab to be selected", Accent, {80 * tab, 738, 80, 3}, 100, every);
 }
 
 void AppProgram::moveTo(int x, int y)
@@ -152,9 +165,9 @@ void AppProgram::tapRow(int row)
     tap(200, 84 + 56 * row);
 }
 
-void AppProgram::waitFor(const char* what, QRgb colour, const QRect& area, int pixels)
+void AppProgram::waitFor(const char* what, QRgb colour, const QRect& area, int pixels, int every)
 {
-    if (!eventually([&] { return countPixels(screenshot(), colour, area) >= pixels; }))
+    if (!eventually([&] { return countPixels(screenshot(), colour, area) >= pixels; }, every))
         require(false, QString("%1. The app printed: %2").arg(what, readAllStandardError()));
 }
 

@@ -17,6 +17,9 @@ public:
     ~Program() override;
 
     double peakMegabytes() const;
+    double residentMegabytes() const;
+    /// Starts the peak over from what the program holds now.
+    void resetPeak() const;
     /// Of all its threads so far.
     double processorSeconds() const;
 };
@@ -40,14 +43,15 @@ public:
     void openRace(const QString& word);
     /// Types into the search box and taps the first row left.
     void searchAndTap(const QString& word);
-    void openTab(Tab tab);
+    /// Taps the tab and waits until it shows, looking every `every` ms.
+    void openTab(Tab tab, int every = 100);
     /// Places the window's top left corner at that point of the screen.
     void moveTo(int x, int y);
     /// Taps a row of a list that has no search box, counting from 0.
     void tapRow(int row);
 
-    /// Waits until at least that many pixels of the area have the colour.
-    void waitFor(const char* what, QRgb colour, const QRect& area, int pixels);
+    /// Waits until at least that many pixels of the area have the colour, looking every `every` ms.
+    void waitFor(const char* what, QRgb colour, const QRect& area, int pixels, int every = 100);
     /// Waits until no pixel of the area has the colour.
     void waitForNone(const char* what, QRgb colour, const QRect& area);
     QImage screenshot() const;

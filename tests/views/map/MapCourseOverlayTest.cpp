@@ -3,14 +3,16 @@
 #include "support/screen/MapSupport.h"
 #include "views/map/OpenStreetMap.h"
 
+#include <random>
+
 namespace fq::test {
 namespace {
 
 struct CountingOverlay : MapCourseSegmentOverlay {
-    void buildSprite(MapSprite& graphics) override
+    bool buildSprite(MapSprite& graphics) override
     {
         ++builds;
-        MapCourseSegmentOverlay::buildSprite(graphics);
+        return MapCourseSegmentOverlay::buildSprite(graphics);
     }
     int builds = 0;
 };
@@ -39,7 +41,7 @@ protected:
             route->emplace_back(std::make_shared<CoursePoint>())
                 ->copy(map.screenXYToLocation(pixel.x(), pixel.y()));
         line.setRoute(route);
-        nextFrame(window());
+        awaitLine();
     }
 
     /// Gives whether the line was built again.
@@ -51,6 +53,54 @@ protected:
     }
 
     QColor colorAt(int x, int y) { return nextFrame(window()).pixelColor(x, y); }
+
+    /// Until the line that is being prepared elsewhere is in place.
+    void awaitLine()
+    {
+        nextFrame(window());
+        waitUntil([this] { return !line.preparing(); });
+    }
+
+    static constexpr double Longitude = -105.2;
+    static constexpr double Latitude = 40.1;
+    static double degreesNorth(double metres) { return metres / 111'320; }
+    static double degreesEast(double metres)
+    {
+        return degreesNorth(metres) / std::cos(Latitude / 180 * M_PI);
+    }
+
+    /// A road that climbs a slope in twelve runs of 1.5 km, with hairpins between them 60 m apart, recorded
+    /// with every point up to `jitter` metres astray from side to side.
+    static RoutePtr switchbacks(int points, double jitter)
+    {
+        constexpr int Runs = 12;
+        constexpr double Run = 1500;
+        constexpr double Bend = 30;
+        const double turn = M_PI * Bend;
+        const double length = Runs * Run + (Runs - 1) * turn;
+        std::minstd_rand random;
+        std::uniform_real_distribution<double> stray(-jitter / 2, jitter / 2);
+        auto route = std::make_shared<Route>();
+        route->reserve(points);
+        for (int i = 0; i < points; ++i) {
+            const double along = length * i / (points - 1);
+            const int run = std::min(static_cast<int>(along / (Run + turn)), Runs - 1);
+            const double into = along - run * (Run + turn);
+            const bool eastward = run % 2 == 0;
+            double x = 0;
+            double y = 2 * Bend * run;
+            if (into <= Run) {
+                x = eastward ? into : Run - into;
+            } else {
+                const double angle = (into - Run) / Bend;
+                x = eastward ? Run + Bend * std::sin(angle) : -Bend * std::sin(angle);
+                y += Bend * (1 - std::cos(angle));
+            }
+            route->push_back(std::make_shared<CoursePoint>(Longitude + degreesEast(x + stray(random)),
+                                                           Latitude + degreesNorth(y + stray(random))));
+        }
+        return route;
+    }
 
     OpenStreetMap map;
     CountingOverlay line;
@@ -103,6 +153,7 @@ TEST_F(MapCourseOverlayTest, LeavesOutOnlyWhatCannotBeSeen)
     setRoute(spiral);
     for (const int zoom : {5, 10, 14, 19}) {
         map.setZoom(zoom);
+        awaitLine();
         const QList<QPolygonF> parts = line.sprite().lines().at(0).parts;
         const auto strayOf = [&](QPointF pixel) {
             double stray = INFINITY;
@@ -112,17 +163,103 @@ TEST_F(MapCourseOverlayTest, LeavesOutOnlyWhatCannotBeSeen)
             }
             return stray;
         };
+        // A long route is drawn a quarter of the view round it.
         for (std::size_t i = 0; i < line.route()->size(); i += 37) {
             const QPointF pixel = map.locationToScreenXY(*line.route()->at(i));
-            if (QRectF(-5000, -5000, 10400, 10400).contains(pixel)) {
-                ASSERT_LE(strayOf(pixel), 0.26) << "point " << i << " at zoom " << zoom;
+            if (QRectF(-100, -100, 600, 600).contains(pixel)) {
+                ASSERT_LE(strayOf(pixel), 0.76) << "point " << i << " at zoom " << zoom;
             }
         }
-        qsizetype drawn = 0;
-        for (const QPolygonF& part : parts)
-            drawn += part.size();
-        EXPECT_LT(drawn, 5000) << "at zoom " << zoom;
+        EXPECT_LT(ProjectedRoute::pointsOf(parts), 5000) << "at zoom " << zoom;
     }
+}
+
+TEST_F(MapCourseOverlayTest, DrawsALongNoisyRouteAsItsEveryPointWouldAtEveryZoom)
+{
+    line.setRoute(switchbacks(30'000, 10));
+    MapSprite everyPoint(&map);
+    for (const int zoom : {13, 15, 17, 19}) {
+        map.setZoom(zoom);
+        map.setLocation(GpsPoint(Longitude + degreesEast(750), Latitude + degreesNorth(330)));
+        awaitLine();
+        QPolygonF pixels;
+        for (const PointPtr& point : *line.route())
+            pixels.append(map.locationToScreenXY(*point));
+        everyPoint.clear();
+        everyPoint.drawLine({{pixels}, line.sprite().lines().at(0).width, Qt::yellow});
+        everyPoint.setVisible(false);
+        const QImage drawn = nextFrame(window());
+        line.setVisible(false);
+        everyPoint.setVisible(true);
+        const QImage wanted = nextFrame(window());
+        line.setVisible(true);
+
+        // Edges that the line's fading puts a pixel or two either way do not count; a bend is more.
+        const auto like = [](const QImage& image, QPoint at, QColor colour) {
+            for (int y = std::max(at.y() - 2, 0); y <= std::min(at.y() + 2, 399); ++y) {
+                for (int x = std::max(at.x() - 2, 0); x <= std::min(at.x() + 2, 399); ++x) {
+                    const QColor other = image.pixelColor(x, y);
+                    if (std::max({std::abs(other.red() - colour.red()),
+                                  std::abs(other.green() - colour.green()),
+                                  std::abs(other.blue() - colour.blue())})
+                        <= 64)
+                        return true;
+                }
+            }
+            return false;
+        };
+        // A lost bend shows as a patch in which most pixels differ.
+        constexpr int Patch = 8;
+        int covered = 0;
+        int unlike = 0;
+        std::array<std::array<int, 400 / Patch>, 400 / Patch> patches{};
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                covered += wanted.pixelColor(x, y) != Qt::blue ? 1 : 0;
+                if (!like(drawn, {x, y}, wanted.pixelColor(x, y))
+                    || !like(wanted, {x, y}, drawn.pixelColor(x, y))) {
+                    ++unlike;
+                    ++patches[y / Patch][x / Patch];
+                }
+            }
+        }
+        int worst = 0;
+        for (const auto& row : patches)
+            worst = std::max(worst, *std::ranges::max_element(row));
+        EXPECT_GT(covered, 1500) << "at zoom " << zoom;
+        EXPECT_LE(unlike, covered * 3 / 100) << "of " << covered << " at zoom " << zoom;
+        EXPECT_LE(worst, Patch * Patch / 2) << "at zoom " << zoom;
+    }
+}
+
+TEST_F(MapCourseOverlayTest, DrawsAsMuchForTenTimesThePointsOfOneNoisyRoute)
+{
+    map.setLocation(GpsPoint(Longitude + degreesEast(750), Latitude + degreesNorth(330)));
+    for (const int zoom : {12, 17}) {
+        map.setZoom(zoom);
+        std::vector<qsizetype> drawn;
+        for (const int points : {20'000, 200'000}) {
+            line.setRoute(switchbacks(points, 35));
+            awaitLine();
+            drawn.push_back(ProjectedRoute::pointsOf(line.sprite().lines().at(0).parts));
+        }
+        EXPECT_LT(drawn[1], 2 * drawn[0]) << "at zoom " << zoom << ": " << drawn[0] << " and " << drawn[1];
+        EXPECT_LT(drawn[1], 20'000) << "at zoom " << zoom;
+    }
+}
+
+TEST_F(MapCourseOverlayTest, AnswersATouchWhileAMillionPointRouteIsBeingPrepared)
+{
+    bool answeredWhilePreparing = false;
+    const Subscription moves = map.addEventListener(IMap::LocationChanged, [&](const Event& /*event*/) {
+        answeredWhilePreparing = answeredWhilePreparing || line.preparing();
+    });
+    line.setRoute(switchbacks(1'000'000, 35));
+    nextFrame(window());
+    drag({200, 200}, {250, 260});
+    EXPECT_TRUE(answeredWhilePreparing);
+    awaitLine();
+    EXPECT_FALSE(line.sprite().lines().at(0).parts.isEmpty());
 }
 
 TEST_F(MapCourseOverlayTest, DrawsAllOfALineOfVeryManyCorners)

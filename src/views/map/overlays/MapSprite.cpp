@@ -12,6 +12,13 @@
 #include <cmath>
 
 namespace fq {
+
+/// A cut across a line: a point of its middle, and the way to its edge for a half width of 1.
+struct Rib {
+    QVector2D middle;
+    QVector2D across;
+};
+
 namespace {
 
 using Vertex = QSGGeometry::ColoredPoint2D;
@@ -19,12 +26,6 @@ using Vertex = QSGGeometry::ColoredPoint2D;
 /// A turn of up to 30 degrees is mitred, and a sharper one is rounded in steps of that size.
 constexpr float StepCosine = 0.866F;
 constexpr float StepSine = 0.5F;
-
-/// A cut across a line: a point of its middle, and the way to its edge for a half width of 1.
-struct Rib {
-    QVector2D middle;
-    QVector2D across;
-};
 
 /// Swings a rib about its middle, which sweeps out a round join or end.
 void addTurn(std::vector<Rib>& ribs, QVector2D middle, QVector2D from, QVector2D to)
@@ -61,8 +62,15 @@ std::vector<Rib> ribsOf(const QPolygonF& points)
 }
 
 /// Three bands along the ribs: a fading edge, the body, and the other edge.
-void addStroke(std::vector<Vertex>& strip, const std::vector<Rib>& ribs, double width, const QColor& color,
-               double pixel)
+constexpr std::size_t Bands = 3;
+
+std::size_t verticesOf(const std::vector<Rib>& ribs)
+{
+    return ribs.empty() ? 0 : Bands * (2 * ribs.size() + 2);
+}
+
+/// Writes `verticesOf` the ribs from `strip` on, and moves it past them.
+void addStroke(Vertex*& strip, const std::vector<Rib>& ribs, double width, const QColor& color, double pixel)
 {
     if (ribs.empty())
         return;
@@ -76,10 +84,10 @@ void addStroke(std::vector<Vertex>& strip, const std::vector<Rib>& ribs, double 
         {{-inner - pixel, 0}, {-inner, solid}, {inner, solid}, {inner + pixel, 0}}};
     const auto add = [&](const Rib& rib, const Edge& edge) {
         const QVector2D at = rib.middle + rib.across * static_cast<float>(edge.offset);
-        strip.emplace_back().set(at.x(), at.y(), qRed(edge.rgba), qGreen(edge.rgba), qBlue(edge.rgba),
-                                 qAlpha(edge.rgba));
+        (strip++)->set(at.x(), at.y(), qRed(edge.rgba), qGreen(edge.rgba), qBlue(edge.rgba),
+                       qAlpha(edge.rgba));
     };
-    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+    for (std::size_t band = 0; band < Bands; ++band) {
         // With its first and last vertex doubled, a band is joined to the next by triangles without area.
         add(ribs.front(), edges[band]);
         for (const Rib& rib : ribs) {
@@ -95,6 +103,8 @@ void addStroke(std::vector<Vertex>& strip, const std::vector<Rib>& ribs, double 
 MapSprite::MapSprite(QQuickItem* parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+    // A drawing made for another zoom is scaled about the overlay's corner, as the map is.
+    setTransformOrigin(TopLeft);
 }
 
 void MapSprite::clear()
@@ -130,27 +140,31 @@ bool MapSprite::contains(const QPointF& point) const
 
 void MapSprite::updatePolish()
 {
-    const double pixel = window() ? 1 / window()->effectiveDevicePixelRatio() : 1;
-    _strip.clear();
+    // Only the ribs are kept here; the vertices, four and a half times their size, only in the node.
+    _strokes.clear();
     for (const Line& line : _lines) {
         if (line.color.alpha() == 0)
             continue;
-        std::vector<std::vector<Rib>> parts(line.parts.size());
-        std::ranges::transform(line.parts, parts.begin(), ribsOf);
-        const auto stroke = [&](double width, const QColor& color) {
-            for (const auto& ribs : parts)
-                addStroke(_strip, ribs, width, color, pixel);
-        };
+        auto parts = std::make_shared<std::vector<std::vector<Rib>>>(line.parts.size());
+        std::ranges::transform(line.parts, parts->begin(), ribsOf);
         if (_shadow)
-            stroke(line.width + _shadow->distance, _shadow->color);
-        stroke(line.width, line.color);
+            _strokes.push_back({parts, line.width + _shadow->distance, _shadow->color});
+        _strokes.push_back({parts, line.width, line.color});
     }
+    _changed = true;
     update();
 }
 
 QSGNode* MapSprite::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
 {
-    if (_strip.empty()) {
+    if (old && !std::exchange(_changed, false))
+        return old;
+    std::size_t vertices = 0;
+    for (const Stroke& stroke : _strokes) {
+        for (const auto& ribs : *stroke.parts)
+            vertices += verticesOf(ribs);
+    }
+    if (vertices == 0) {
         delete old;
         return nullptr;
     }
@@ -163,8 +177,13 @@ QSGNode* MapSprite::updatePaintNode(QSGNode* old, UpdatePaintNodeData* /*data*/)
         node->setMaterial(new QSGVertexColorMaterial);
         node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial);
     }
-    node->geometry()->allocate(static_cast<int>(_strip.size()));
-    std::ranges::copy(_strip, node->geometry()->vertexDataAsColoredPoint2D());
+    node->geometry()->allocate(static_cast<int>(vertices));
+    const double pixel = window() ? 1 / window()->effectiveDevicePixelRatio() : 1;
+    Vertex* strip = node->geometry()->vertexDataAsColoredPoint2D();
+    for (const Stroke& stroke : _strokes) {
+        for (const auto& ribs : *stroke.parts)
+            addStroke(strip, ribs, stroke.width, stroke.color, pixel);
+    }
     node->markDirty(QSGNode::DirtyGeometry);
     return node;
 }

@@ -5,9 +5,12 @@
 #include <QQuickItem>
 #include <QSGGeometry>
 
+#include <memory>
 #include <optional>
 
 namespace fq {
+
+struct Rib;
 
 /// A layer of thick lines with round ends and joins. Moving it costs nothing, however much it holds.
 ///
@@ -45,7 +48,14 @@ protected:
 private:
     std::vector<Line> _lines;
     std::optional<Shadow> _shadow;
-    std::vector<QSGGeometry::ColoredPoint2D> _strip; ///< One triangle strip for everything.
+    /// What the one triangle strip for everything is made of, in drawing order.
+    struct Stroke {
+        std::shared_ptr<const std::vector<std::vector<Rib>>> parts;
+        double width;
+        QColor color;
+    };
+    std::vector<Stroke> _strokes;
+    bool _changed = false;
 };
 
 } // namespace fq

@@ -41,23 +41,51 @@ void MapSpriteOverlay::updateContent()
 {
     if (!map())
         return;
-    const QPointF now = map()->locationToScreenXY(anchor);
-    const QPointF shift = now - QPointF(_baseX, _baseY);
+    const QPointF now = anchorOnScreen();
     const double scale = map()->projectionToScreen().m11();
-    const auto isSmallPan = [this](double pixels) {
-        return std::abs(pixels) > LeastShift && std::abs(pixels) < maxScrollChange;
-    };
-    if (map()->zoom() == _baseZoom && scale == _baseScale && isSmallPan(shift.x()) && isSmallPan(shift.y())) {
-        _sprite.setPosition(shift);
+    if (map()->zoom() == _baseZoom && scale == _baseScale && keepsDrawing(now - QPointF(_baseX, _baseY))) {
+        placeDrawing();
         return;
     }
-    buildSprite(_sprite);
-    _sprite.setShadow(dropShadow ? std::optional(shadow) : std::nullopt);
-    _sprite.setPosition({});
     _baseZoom = map()->zoom();
     _baseScale = scale;
     _baseX = now.x();
     _baseY = now.y();
+    if (buildSprite(_sprite))
+        drawingArrived(now, scale);
+    else
+        placeDrawing();
+}
+
+bool MapSpriteOverlay::keepsDrawing(QPointF shift) const
+{
+    const auto isSmallPan = [this](double pixels) {
+        return std::abs(pixels) > LeastShift && std::abs(pixels) < maxScrollChange;
+    };
+    return isSmallPan(shift.x()) && isSmallPan(shift.y());
+}
+
+void MapSpriteOverlay::drawingArrived(QPointF anchorAt, double scale)
+{
+    _sprite.setShadow(dropShadow ? std::optional(shadow) : std::nullopt);
+    _drawnAnchor = anchorAt;
+    _drawnScale = scale;
+    placeDrawing();
+}
+
+QPointF MapSpriteOverlay::anchorOnScreen() const
+{
+    return map() ? map()->locationToScreenXY(anchor) : QPointF();
+}
+
+void MapSpriteOverlay::placeDrawing()
+{
+    if (!map() || _drawnScale == 0)
+        return;
+    // Between zooms the map is a scaled copy of itself about the anchor, and so is the drawing.
+    const double scale = map()->projectionToScreen().m11() / _drawnScale;
+    _sprite.setScale(scale);
+    _sprite.setPosition(anchorOnScreen() - _drawnAnchor * scale);
 }
 
 void MapSpriteOverlay::geometryChange(const QRectF& now, const QRectF& before)
@@ -74,9 +102,9 @@ void MapSpriteOverlay::forceUpdate()
     polish();
 }
 
-QRectF MapSpriteOverlay::reach() const
+QRectF MapSpriteOverlay::reach(double margin) const
 {
-    return boundingRect() + (QMarginsF() + maxScrollChange + Overhang);
+    return boundingRect() + (QMarginsF() + margin + Overhang);
 }
 
 } // namespace fq

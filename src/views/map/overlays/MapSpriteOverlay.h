@@ -31,15 +31,31 @@ protected:
     void geometryChange(const QRectF& now, const QRectF& before) override;
 
     void forceUpdate();
-    virtual void buildSprite(MapSprite& /*graphics*/) {}
+    /// Gives whether the layer now holds the drawing for the map as it is. One that is built elsewhere
+    /// comes later, through `drawingArrived`; until then the layer keeps what it had.
+    virtual bool buildSprite(MapSprite& /*graphics*/) { return true; }
+    /// Whether a pan by this many pixels, at the zoom that the drawing was asked for, only moves it.
+    virtual bool keepsDrawing(QPointF shift) const;
+    /// The layer now holds a drawing made with the anchor at that point of the screen and the map at that
+    /// scale, which is placed over the map as it is now.
+    void drawingArrived(QPointF anchorAt, double scale);
+    /// Where the anchor is now.
+    QPointF anchorOnScreen() const;
     /// All that can come into view before the drawing is built again.
-    QRectF reach() const;
+    QRectF reach() const { return reach(maxScrollChange); }
+    /// The overlay and that many pixels round it, with room for the thickness of the lines.
+    QRectF reach(double margin) const;
+    MapSprite& layer() { return _sprite; }
 
     GpsPoint anchor; ///< A fixed place, whose way across the screen measures a pan.
     MapSprite::Shadow shadow;
 
 private:
+    void placeDrawing();
+
     MapSprite _sprite{this};
+    QPointF _drawnAnchor; ///< Where the anchor was when the drawing in the layer was made.
+    double _drawnScale = 0;
     double _baseZoom = -1; ///< -1 forces a rebuild.
     double _baseScale = 0; ///< A pinch changes the scale before it changes the zoom.
     double _baseX = -1;
