@@ -3,6 +3,8 @@
 #include "support/screen/MapSupport.h"
 #include "views/map/OpenStreetMap.h"
 
+#include <QDeadlineTimer>
+
 #include <random>
 
 namespace fq::test {
@@ -58,7 +60,12 @@ protected:
     void awaitLine()
     {
         nextFrame(window());
-        waitUntil([this] { return !line.preparing(); });
+        // Longer than one wait: a deep level of a long noisy route takes seconds to thin, more on a busy
+        // machine.
+        const QDeadlineTimer deadline(150'000);
+        while (!waitUntil([this] { return !line.preparing(); }) && !deadline.hasExpired()) {
+        }
+        EXPECT_FALSE(line.preparing()) << "the line is still being prepared";
     }
 
     static constexpr double Longitude = -105.2;
@@ -234,6 +241,11 @@ TEST_F(MapCourseOverlayTest, DrawsALongNoisyRouteAsItsEveryPointWouldAtEveryZoom
 
 TEST_F(MapCourseOverlayTest, DrawsAsMuchForTenTimesThePointsOfOneNoisyRoute)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // Its deep level takes some ten seconds to thin, and ten times as long under the sanitizers; the other
+    // tests of long routes take the same code through them.
+    GTEST_SKIP() << "too slow under the sanitizers";
+#endif
     map.setLocation(GpsPoint(Longitude + degreesEast(750), Latitude + degreesNorth(330)));
     for (const int zoom : {12, 17}) {
         map.setZoom(zoom);
@@ -241,6 +253,7 @@ TEST_F(MapCourseOverlayTest, DrawsAsMuchForTenTimesThePointsOfOneNoisyRoute)
         for (const int points : {20'000, 200'000}) {
             line.setRoute(switchbacks(points, 35));
             awaitLine();
+            ASSERT_FALSE(line.sprite().lines().empty());
             drawn.push_back(ProjectedRoute::pointsOf(line.sprite().lines().at(0).parts));
         }
         EXPECT_LT(drawn[1], 2 * drawn[0]) << "at zoom " << zoom << ": " << drawn[0] << " and " << drawn[1];
