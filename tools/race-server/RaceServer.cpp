@@ -47,7 +47,8 @@ struct RaceServer::Private {
     void record(const QString& path, const httplib::Request& request);
     bool hold(const QString& path, Override::Kind kind, const Connection& connection);
     void flood(const QString& path, RaceServer::Framing framing, const Connection& connection);
-    /// Sends the head, then the body again and again for as long as the override stands and the client takes it.
+    /// Sends the head, then the body again and again for as long as the override stands and the client takes
+    /// it.
     void pourWithoutEnd(const QString& path, Override::Kind kind, const std::string& head,
                         const std::string& body, const Connection& connection);
     void handle(const httplib::Request& request, httplib::Response& response, const Connection& connection);
@@ -186,8 +187,8 @@ void RaceServer::Private::handle(const httplib::Request& request, httplib::Respo
         flood(path, override.framing, connection);
         break;
     case Override::FloodHead:
-        pourWithoutEnd(path, Override::FloodHead, "HTTP/1.1 200 OK\r\nX-Padding: ", std::string(PieceSize, 'x'),
-                       connection);
+        pourWithoutEnd(path, Override::FloodHead,
+                       "HTTP/1.1 200 OK\r\nX-Padding: ", std::string(PieceSize, 'x'), connection);
         break;
     case Override::TrickleHead:
         connection.send("HTTP/1.1 200 OK\r\nX-Padding: ");
