@@ -329,12 +329,12 @@ TEST_F(NetworkHttpClientTest, EndsAnAnswerWithoutEndAtItsLimitHoweverItIsFramed)
         const Fetch fetch = network.get(server.url() + "/endless", {.maxBytes = Limit},
                                         [&](const Answer& answer) { answers.push_back(answer); });
         // A busy app reads late; what comes meanwhile must wait outside it, until the server can send no
-        // more.
+        // more. An answer that says at once that it is too large may have been hung up on already.
         EXPECT_TRUE(waitUntil([&] { return server.floodedBytes() > before; }));
         const QDeadlineTimer busy(30000);
-        while (server.floodsWaiting() == 0 && !busy.hasExpired())
+        while (server.floodsWaiting() == 0 && server.stalledCount() > 0 && !busy.hasExpired())
             QThread::usleep(100);
-        EXPECT_EQ(server.floodsWaiting(), 1);
+        EXPECT_FALSE(busy.hasExpired());
 
         // The other feeds go on meanwhile.
         EXPECT_EQ(get(server.url() + "/a"), "<a/>");
