@@ -38,14 +38,6 @@ bool isRedirect(int status)
 
 } // namespace
 
-bool ByteBudget::take(qint64 bytes)
-{
-    if (_used + bytes > _limit)
-        return false;
-    _used += bytes;
-    return true;
-}
-
 NetworkGet::NetworkGet(QNetworkAccessManager& manager, const QUrl& url, qint64 maxBytes, double timeLimit,
                        Callback callback, std::shared_ptr<ByteBudget> budget, const GetAsking& asking)
     : _reply(manager.get(makeRequest(url, asking.known))), _maxBytes(maxBytes), _headOnly(asking.headOnly),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HttpClient.h"
+#include "platform/ByteBudget.h"
 #include "platform/Timer.h"
 
 #include <QByteArray>
@@ -16,28 +16,8 @@ class QUrl;
 
 namespace fq {
 
-/// Bytes that several GETs may hold between them before their answers are whole.
-class ByteBudget {
-public:
-    explicit ByteBudget(qint64 limit) : _limit(limit) {}
-
-    /// False, and nothing taken, when that would go over the limit.
-    bool take(qint64 bytes);
-    void giveBack(qint64 bytes) { _used -= bytes; }
-    qint64 used() const { return _used; }
-
-private:
-    qint64 _limit;
-    qint64 _used = 0;
-};
-
-/// What a GET asks beyond its address.
-struct GetAsking {
-    Validators known{};    ///< Sent, so that the server may answer 304 Not Modified.
-    bool headOnly = false; ///< Ends, without its body, once the final answer's status is in.
-};
-
-/// One GET on a network access manager, bounded in size and time. Destroying it hangs up at once.
+/// One GET on a network access manager, bounded in size and time: the map tiles', for the manager's disk
+/// cache. The feeds have `HttpGet`. Destroying it hangs up at once.
 ///
 /// What Qt may buffer below it is bounded too, so that an answer which comes faster than it is read waits in
 /// the socket rather than in memory. An optional budget bounds the bytes held by all GETs that share it.
@@ -46,16 +26,7 @@ struct GetAsking {
 /// outlive it.
 class NetworkGet : public QObject {
 public:
-    /// How the GET ended.
-    struct Outcome {
-        std::optional<QByteArray> body{}; ///< None after a fault.
-        /// "answer too large", "over the budget", "timed out", or the name of the reply's error: never its
-        /// text, which would quote the URL and with it any key.
-        QByteArray fault{};
-        int status = 0; ///< The HTTP status; 0 unless the answer came to its end.
-        Validators validators{};
-    };
-
+    using Outcome = GetOutcome;
     using Callback = std::function<void(const Outcome&)>;
 
     /// The limits are in bytes and milliseconds.

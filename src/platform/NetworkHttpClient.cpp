@@ -1,34 +1,26 @@
 #include "platform/NetworkHttpClient.h"
 
+#include "platform/HttpGet.h"
 #include "platform/Logging.h"
-#include "platform/NetworkGet.h"
-
-#include <QNetworkAccessManager>
-
-#include <algorithm>
-#include <numeric>
 
 namespace fq {
-namespace {
 
-constexpr int ConnectionsPerLane = 6;
-constexpr std::size_t MaxLanes = 20;
+struct NetworkHttpClient::Shared {
+    explicit Shared(qint64 budget) : budget(std::make_shared<ByteBudget>(budget)) {}
 
-} // namespace
-
-struct NetworkHttpClient::Lane {
-    QNetworkAccessManager manager;
+    HttpConnections connections;
+    std::shared_ptr<ByteBudget> budget;
     int busy = 0;
 };
 
 /// One GET, from the call until its callback or its cancelling.
 class NetworkHttpClient::Transfer : public QObject {
 public:
-    Transfer(std::shared_ptr<Lane> lane, const QString& url, FetchLimits limits, const Validators& known,
-             std::shared_ptr<ByteBudget> budget, AnswerCallback callback)
-        : _lane(std::move(lane)), _url(url), _known(known), _callback(std::move(callback))
+    Transfer(std::shared_ptr<Shared> shared, const QString& url, FetchLimits limits, const Validators& known,
+             AnswerCallback callback)
+        : _shared(std::move(shared)), _url(url), _known(known), _callback(std::move(callback))
     {
-        ++_lane->busy;
+        ++_shared->busy;
         const QUrl target(url);
         if (target.scheme() != u"http" && target.scheme() != u"https") {
             QMetaObject::invokeMethod(
@@ -36,15 +28,15 @@ public:
             return;
         }
         _get.emplace(
-            _lane->manager, target, limits.maxBytes, limits.timeout * 1000,
-            [this](const NetworkGet::Outcome& outcome) { finish(outcome); }, std::move(budget),
+            _shared->connections, target, limits.maxBytes, limits.timeout * 1000,
+            [this](const GetOutcome& outcome) { finish(outcome); }, _shared->budget,
             GetAsking{.known = known, .headOnly = limits.headOnly});
     }
 
     ~Transfer() override { close(); }
 
 private:
-    void finish(const NetworkGet::Outcome& outcome)
+    void finish(const GetOutcome& outcome)
     {
         constexpr int NotModified = 304;
         if (outcome.status == NotModified && !_known.isEmpty() && outcome.body)
@@ -75,47 +67,34 @@ private:
     AnswerCallback close()
     {
         if (_callback)
-            --_lane->busy;
+            --_shared->busy;
         return std::exchange(_callback, nullptr);
     }
 
-    std::shared_ptr<Lane> _lane;
+    std::shared_ptr<Shared> _shared;
     QString _url;
     Validators _known;
     AnswerCallback _callback; ///< Empty once the transfer is over.
-    /// None for an address that is not HTTP. After the lane, as it uses the lane's manager.
-    std::optional<NetworkGet> _get;
+    /// None for an address that is not HTTP. After the shared state, as it uses its connections.
+    std::optional<HttpGet> _get;
 };
 
-NetworkHttpClient::NetworkHttpClient(qint64 budget) : _budget(std::make_shared<ByteBudget>(budget)) {}
+NetworkHttpClient::NetworkHttpClient(qint64 budget) : _shared(std::make_shared<Shared>(budget)) {}
 
 Fetch NetworkHttpClient::getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
                                       AnswerCallback callback)
 {
-    return std::make_shared<Transfer>(freeLane(), url, withDefaults(limits), known, _budget,
-                                      std::move(callback));
+    return std::make_shared<Transfer>(_shared, url, withDefaults(limits), known, std::move(callback));
 }
 
 qint64 NetworkHttpClient::bytesInFlight() const
 {
-    return _budget->used();
+    return _shared->budget->used();
 }
 
 int NetworkHttpClient::openRequests() const
 {
-    return std::accumulate(_lanes.begin(), _lanes.end(), 0,
-                           [](int sum, const auto& lane) { return sum + lane->busy; });
-}
-
-std::shared_ptr<NetworkHttpClient::Lane> NetworkHttpClient::freeLane()
-{
-    const auto free =
-        std::ranges::find_if(_lanes, [](const auto& lane) { return lane->busy < ConnectionsPerLane; });
-    if (free != _lanes.end())
-        return *free;
-    if (_lanes.size() < MaxLanes)
-        return _lanes.emplace_back(std::make_shared<Lane>());
-    return *std::ranges::min_element(_lanes, {}, &Lane::busy);
+    return _shared->busy;
 }
 
 } // namespace fq

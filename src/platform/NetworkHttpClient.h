@@ -2,18 +2,14 @@
 
 #include "platform/HttpClient.h"
 
-#include <vector>
-
 namespace fq {
 
-class ByteBudget;
-
-/// The real HTTP client: pooled connections, checked certificates, and redirects to http and https only.
+/// The real HTTP client: checked certificates, redirects to http and https only, and a connection to each
+/// request while it lasts, taken from those left idle when there is one.
 ///
-/// A network access manager opens six connections to a host and queues the rest, so six stalled requests
-/// would hold up every feed. The client therefore keeps several managers, here called lanes, and gives each
-/// request the first lane with a connection to spare. Each answer is bounded by its own limit, and all of
-/// them together by one budget.
+/// Each answer is bounded by its own limit, and all of them together by one budget. The client is ours rather
+/// than Qt's network access manager, which reads an answer's head without bound on a thread of its own and
+/// serves every request of a manager there: one endless header would hold up every feed.
 class NetworkHttpClient final : public HttpClient {
 public:
     /// The largest document with room to spare, so that the worst a server can do costs a known amount of
@@ -30,13 +26,10 @@ public:
     qint64 bytesInFlight() const;
 
 private:
-    struct Lane;
+    struct Shared;
     class Transfer;
 
-    std::shared_ptr<Lane> freeLane();
-
-    std::vector<std::shared_ptr<Lane>> _lanes;
-    std::shared_ptr<ByteBudget> _budget; ///< Shared with the transfers, which may outlive the client.
+    std::shared_ptr<Shared> _shared; ///< With the transfers, which may outlive the client.
 };
 
 } // namespace fq

@@ -3,8 +3,10 @@
 #include "platform/Files.h"
 #include "support/CategoryLog.h"
 #include "support/Fixture.h"
+#include "support/Gzip.h"
 #include "support/served/ServedWorld.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSslKey>
@@ -49,6 +51,20 @@ void answerWithValidators(QTcpServer& server, const QByteArray& tag, const QByte
             else
                 socket->write("HTTP/1.1 200 OK\r\n" + validators
                               + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        });
+    });
+}
+
+/// Answers each request with those bytes and hangs up, and counts the requests that come.
+void answerAndHangUp(QTcpServer& server, const QByteArray& message, int& requests)
+{
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&server, message, &requests] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, message, &requests] {
+            requests += int(socket->readAll().count("\r\n\r\n"));
+            socket->write(message);
+            socket->disconnectFromHost();
         });
     });
 }
@@ -213,6 +229,52 @@ TEST_F(NetworkHttpClientTest, StalledRequestsHoldUpNoOtherAndEndAtTheirOwnLimits
     }
 }
 
+TEST_F(NetworkHttpClientTest, AHeadWithoutEndHoldsUpNoOtherFetchAndEndsAtItsBoundOrItsDeadline)
+{
+    std::vector<Answer> answers;
+    const auto askForParameters = [&] {
+        return network.get(server.url() + "/params", {.timeout = 10},
+                           [&](const Answer& answer) { answers.push_back(answer); });
+    };
+
+    // Poured in, it is refused once it outgrows any true head, with the clock standing still.
+    server.floodHead("/params");
+    const Fetch poured = askForParameters();
+    EXPECT_EQ(get(server.url() + "/a"), "<a/>");
+    EXPECT_TRUE(waitUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, std::vector<Answer>{std::nullopt});
+    EXPECT_TRUE(waitUntil([&] { return server.stalledCount() == 0; }));
+    EXPECT_LT(server.floodedBytes(), socketBuffers() + AnswerSize::MiB);
+    server.restore("/params");
+
+    // Trickled, it holds its own fetch until its deadline, and then lets go of the connection.
+    answers.clear();
+    server.trickleHead("/params");
+    const Fetch trickled = askForParameters();
+    EXPECT_TRUE(waitUntil([&] { return server.stalledCount() == 1; }));
+    EXPECT_EQ(get(server.url() + "/a"), "<a/>");
+    advance(9999);
+    EXPECT_TRUE(answers.empty());
+    advance(1);
+    EXPECT_EQ(answers, std::vector<Answer>{std::nullopt});
+    EXPECT_TRUE(waitUntil([&] { return server.stalledCount() == 0; }));
+    EXPECT_EQ(get(server.url() + "/a"), "<a/>");
+}
+
+TEST_F(NetworkHttpClientTest, AnAnswerThatIsNotHttpIsOneFailedRequest)
+{
+    for (const QByteArray& message :
+         {QByteArray("HTTP/1.1 OK\r\nContent-Length: 4\r\n\r\n<a/>"),
+          QByteArray("HTTP/1.1 2x0 OK\r\nContent-Length: 4\r\n\r\n<a/>"),
+          QByteArray("SSH-2.0-OpenSSH_9.2\r\n"), QByteArray("\x15\x03\x01\x00\x02\x02\x46", 7)}) {
+        QTcpServer garbled;
+        int requests = 0;
+        answerAndHangUp(garbled, message, requests);
+        EXPECT_EQ(get(urlOf(garbled)), std::nullopt) << message.toStdString();
+        EXPECT_EQ(requests, 1) << message.toStdString();
+    }
+}
+
 TEST_F(NetworkHttpClientTest, TheLimitAlsoEndsRequestsThatAreStillQueued)
 {
     QTcpServer silent;
@@ -266,9 +328,13 @@ TEST_F(NetworkHttpClientTest, EndsAnAnswerWithoutEndAtItsLimitHoweverItIsFramed)
         std::vector<Answer> answers;
         const Fetch fetch = network.get(server.url() + "/endless", {.maxBytes = Limit},
                                         [&](const Answer& answer) { answers.push_back(answer); });
-        // A busy app reads late; what comes meanwhile must wait outside it.
+        // A busy app reads late; what comes meanwhile must wait outside it, until the server can send no
+        // more. An answer that says at once that it is too large may have been hung up on already.
         EXPECT_TRUE(waitUntil([&] { return server.floodedBytes() > before; }));
-        QThread::msleep(500);
+        const QDeadlineTimer busy(30000);
+        while (server.floodsWaiting() == 0 && server.stalledCount() > 0 && !busy.hasExpired())
+            QThread::usleep(100);
+        EXPECT_FALSE(busy.hasExpired());
 
         // The other feeds go on meanwhile.
         EXPECT_EQ(get(server.url() + "/a"), "<a/>");
@@ -314,6 +380,11 @@ TEST_F(NetworkHttpClientTest, UnpacksACompressedAnswerButNotABomb)
 
     EXPECT_TRUE(unpack(feed) == feed);
     EXPECT_FALSE(unpack(QByteArray(Files::MaxSize + 1, ' ')));
+
+    // A bomb ends where the answer's limit does, not at its deadline.
+    QTcpServer bomb;
+    answerWith(bomb, "200 OK\r\nContent-Encoding: gzip", gzippedZeros(1024 * AnswerSize::MiB));
+    EXPECT_FALSE(get(urlOf(bomb), {.maxBytes = AnswerSize::Athletes}));
 }
 
 TEST_F(NetworkHttpClientTest, RefusesACertificateUntilItIsTrusted)

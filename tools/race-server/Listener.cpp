@@ -36,14 +36,18 @@ void Connection::send(std::string_view bytes) const
     ::send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
 }
 
-bool Connection::pour(std::string_view bytes, const std::function<bool()>& goOn) const
+bool Connection::pour(std::string_view bytes, const std::function<bool(bool full)>& goOn) const
 {
     constexpr int PollMs = 5;
+    bool full = false;
     while (!bytes.empty()) {
         pollfd watched{_socket, POLLOUT | POLLRDHUP, 0};
-        if (poll(&watched, 1, PollMs) < 0 || (watched.revents & (POLLRDHUP | POLLERR | POLLHUP)) || !goOn())
+        if (poll(&watched, 1, PollMs) < 0 || (watched.revents & (POLLRDHUP | POLLERR | POLLHUP)))
             return false;
-        if (!(watched.revents & POLLOUT))
+        full = !(watched.revents & POLLOUT);
+        if (!goOn(full))
+            return false;
+        if (full)
             continue;
         const ssize_t sent = ::send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)

@@ -26,8 +26,8 @@ public:
     int socket() const { return _socket; }
     void send(std::string_view bytes) const;
     /// Sends all of it as fast as the client takes it. False when the client hangs up, or `goOn` says no,
-    /// before it is all sent.
-    bool pour(std::string_view bytes, const std::function<bool()>& goOn) const;
+    /// before it is all sent. `goOn` hears each time whether the client has stopped taking bytes.
+    bool pour(std::string_view bytes, const std::function<bool(bool full)>& goOn) const;
     /// Waits that long, unless either side hangs up first.
     bool staysOpenFor(std::chrono::milliseconds time) const;
     /// Nothing more is sent, not even the response that is being handled.

@@ -16,9 +16,11 @@ using namespace std::chrono_literals;
 
 constexpr auto OverrideCheckInterval = 5ms;
 constexpr int ChecksPerTrickledByte = 10;
+/// What a flood sends at a time.
+constexpr qsizetype PieceSize = 8192;
 
 struct Override {
-    enum Kind { None, Answer, Fail, Stall, Trickle, Flood, CutOff, Redirect };
+    enum Kind { None, Answer, Fail, Stall, Trickle, Flood, FloodHead, TrickleHead, CutOff, Redirect };
 
     Kind kind = None;
     RaceServer::Framing framing = RaceServer::Framing::Chunked;
@@ -45,6 +47,10 @@ struct RaceServer::Private {
     void record(const QString& path, const httplib::Request& request);
     bool hold(const QString& path, Override::Kind kind, const Connection& connection);
     void flood(const QString& path, RaceServer::Framing framing, const Connection& connection);
+    /// Sends the head, then the body again and again for as long as the override stands and the client takes
+    /// it.
+    void pourWithoutEnd(const QString& path, Override::Kind kind, const std::string& head,
+                        const std::string& body, const Connection& connection);
     void handle(const httplib::Request& request, httplib::Response& response, const Connection& connection);
     void respond(const QString& path, const std::optional<Document>& document,
                  const httplib::Request& request, httplib::Response& response);
@@ -57,6 +63,7 @@ struct RaceServer::Private {
     Delivery delivery{{.compress = options.compress, .validators = options.validators}, site.startedAt()};
     std::atomic<int> stalled = 0;
     std::atomic<qint64> flooded = 0;
+    std::atomic<int> waiting = 0;
     std::atomic<qint64> requests = 0;
     std::atomic<qint64> sent = 0;
 
@@ -100,8 +107,12 @@ bool RaceServer::Private::hold(const QString& path, Override::Kind kind, const C
     ++stalled;
     bool open = true;
     for (qint64 checks = 0; open && overrideFor(path).kind == kind; ++checks) {
-        if (kind == Override::Trickle && checks % ChecksPerTrickledByte == 0)
-            connection.send("1\r\n \r\n");
+        if (checks % ChecksPerTrickledByte == 0) {
+            if (kind == Override::Trickle)
+                connection.send("1\r\n \r\n");
+            else if (kind == Override::TrickleHead)
+                connection.send("x");
+        }
         open = connection.staysOpenFor(OverrideCheckInterval);
     }
     --stalled;
@@ -111,7 +122,6 @@ bool RaceServer::Private::hold(const QString& path, Override::Kind kind, const C
 void RaceServer::Private::flood(const QString& path, RaceServer::Framing framing,
                                 const Connection& connection)
 {
-    constexpr qsizetype PieceSize = 8192;
     static const std::string piece(PieceSize, ' ');
     static const std::string chunk =
         QByteArray::number(PieceSize, 16).toStdString() + "\r\n" + piece + "\r\n";
@@ -119,13 +129,25 @@ void RaceServer::Private::flood(const QString& path, RaceServer::Framing framing
     head += framing == RaceServer::Framing::Chunked  ? "Transfer-Encoding: chunked\r\n"
             : framing == RaceServer::Framing::Length ? "Content-Length: 1000000000000\r\n"
                                                      : "Connection: close\r\n";
+    pourWithoutEnd(path, Override::Flood, head + "\r\n",
+                   framing == RaceServer::Framing::Chunked ? chunk : piece, connection);
+}
+
+void RaceServer::Private::pourWithoutEnd(const QString& path, Override::Kind kind, const std::string& head,
+                                         const std::string& body, const Connection& connection)
+{
     ++stalled;
-    const auto goOn = [&] { return overrideFor(path).kind == Override::Flood; };
-    if (connection.pour(head + "\r\n", goOn)) {
-        const std::string& body = framing == RaceServer::Framing::Chunked ? chunk : piece;
+    bool waits = false;
+    const auto goOn = [&](bool full) {
+        if (full != waits)
+            waiting += full ? 1 : -1;
+        waits = full;
+        return overrideFor(path).kind == kind;
+    };
+    if (connection.pour(head, goOn))
         while (connection.pour(body, goOn))
             flooded += PieceSize;
-    }
+    waiting -= waits;
     --stalled;
 }
 
@@ -163,6 +185,14 @@ void RaceServer::Private::handle(const httplib::Request& request, httplib::Respo
         break;
     case Override::Flood:
         flood(path, override.framing, connection);
+        break;
+    case Override::FloodHead:
+        pourWithoutEnd(path, Override::FloodHead,
+                       "HTTP/1.1 200 OK\r\nX-Padding: ", std::string(PieceSize, 'x'), connection);
+        break;
+    case Override::TrickleHead:
+        connection.send("HTTP/1.1 200 OK\r\nX-Padding: ");
+        hold(path, Override::TrickleHead, connection);
         break;
     case Override::CutOff: {
         // The body is whole, so that only the missing bytes can tell a client that something went wrong.
@@ -256,11 +286,26 @@ void RaceServer::flood(const QString& path, Framing framing)
     _private->set(path, {.kind = Override::Flood, .framing = framing});
 }
 
+int RaceServer::floodsWaiting() const
+{
+    return _private->waiting;
+}
+
 Traffic RaceServer::traffic() const
 {
     return {.requests = _private->requests,
             .sentBytes = _private->sent,
             .changedBytes = _private->delivery.changedBytes()};
+}
+
+void RaceServer::floodHead(const QString& path)
+{
+    _private->set(path, {.kind = Override::FloodHead});
+}
+
+void RaceServer::trickleHead(const QString& path)
+{
+    _private->set(path, {.kind = Override::TrickleHead});
 }
 
 qint64 RaceServer::floodedBytes() const
@@ -318,7 +363,7 @@ bool RaceServer::mayHold(const QString& path) const
 {
     const Override::Kind kind = _private->overrideFor(path).kind;
     return kind == Override::Stall || kind == Override::Trickle || kind == Override::Flood
-           || kind == Override::Redirect;
+           || kind == Override::FloodHead || kind == Override::TrickleHead || kind == Override::Redirect;
 }
 
 } // namespace fq::demo

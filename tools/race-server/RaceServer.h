@@ -69,8 +69,15 @@ public:
     /// Sends the headers, then a body without end as fast as the client takes it: in chunks, under a length
     /// of a terabyte, or until the connection closes. When the override goes, it hangs up.
     void flood(const QString& path, Framing framing = Framing::Chunked);
-    /// The bytes of body that floods have sent, all together.
+    /// Sends a status line, then one header line that never ends, as fast as the client takes it. When the
+    /// override goes, it hangs up.
+    void floodHead(const QString& path);
+    /// The same, a byte now and then.
+    void trickleHead(const QString& path);
+    /// The bytes that floods have sent after their status line, all together.
     qint64 floodedBytes() const;
+    /// The floods that wait for a client which has stopped reading.
+    int floodsWaiting() const;
     Traffic traffic() const;
     /// Sends the document, but hangs up short of the length it announced.
     void cutOff(const QString& path);

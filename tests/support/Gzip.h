@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace fq::test {
+
+/// A gzip stream of that many zero bytes, which takes about a thousandth of it: a compression bomb.
+QByteArray gzippedZeros(qint64 size);
+
+} // namespace fq::test
