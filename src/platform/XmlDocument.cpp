@@ -12,10 +12,14 @@ namespace {
 /// How many characters entities may add to a document.
 constexpr qsizetype MaxExpansion = 1 << 20;
 constexpr int MaxAttributes = 1000;
+/// Qt compares each attribute with those before it in its tag: this many comparisons over the whole document
+/// took 10 ms on a desktop. A race's teams of 100,000 riders with eight attributes each need 2.8 million.
+constexpr qint64 MaxAttributePairs = 4'000'000;
 
-/// Judged by the equals signs between one "<" and the next.
-bool hasCrowdedTag(const QByteArray& bytes)
+/// Judged by the equals signs between one "<" and the next: in one tag, and the pairs of them in all tags.
+bool hasCrowdedTags(const QByteArray& bytes)
 {
+    qint64 pairs = 0;
     int signs = 0;
     qsizetype nextTag = 0;
     for (qsizetype sign = bytes.indexOf('='); sign >= 0; sign = bytes.indexOf('=', sign + 1)) {
@@ -23,7 +27,8 @@ bool hasCrowdedTag(const QByteArray& bytes)
             nextTag = bytes.indexOf('<', sign);
             signs = 0;
         }
-        if (++signs > MaxAttributes)
+        pairs += signs;
+        if (++signs > MaxAttributes || pairs > MaxAttributePairs)
             return true;
     }
     return false;
@@ -43,7 +48,7 @@ bool takesQuadraticTime(QByteArray bytes)
     const auto encoding = QStringConverter::encodingForData(bytes, u'<');
     if (encoding && encoding != QStringConverter::Utf8)
         bytes = QString(QStringDecoder(*encoding).decode(bytes)).toUtf8();
-    return hasCrowdedTag(bytes) || declaresAttributes(bytes);
+    return hasCrowdedTags(bytes) || declaresAttributes(bytes);
 }
 
 /// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none does. Overlong forms,

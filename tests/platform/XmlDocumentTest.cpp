@@ -122,6 +122,31 @@ TEST(XmlDocumentTest, RefusesWhatWouldTakeQuadraticTime)
     EXPECT_EQ(xml->root().children(u"b").at(1999).attribute(u"id")->toString(), "1999");
 }
 
+TEST(XmlDocumentTest, BoundsTheAttributesOfTheWholeDocumentAsWellAsOfEachTag)
+{
+    struct Row {
+        int elements;
+        int attributes; ///< Of each.
+        bool accepted;
+    };
+    const Row
+        rows[] =
+            {
+                {1, 1000, true},     {1, 1001, false},   {8, 1000, true},   {9, 1000, false},
+                {400, 100, true},    {1000, 100, false}, {900, 999, false}, {3500, 999, false},
+                {100'000, 8, true}, // a race's teams, each rider with eight attributes
+                {200'000, 8, false},
+            };
+    for (const auto& [elements, attributes, accepted] : rows) {
+        QByteArray tag = "<b";
+        for (int i = 0; i < attributes; ++i)
+            tag += " a" + QByteArray::number(i) + "=''";
+        tag += "/>";
+        EXPECT_EQ(static_cast<bool>(XmlDocument::parse("<a>" + tag.repeated(elements) + "</a>")), accepted)
+            << elements << " elements of " << attributes << " attributes";
+    }
+}
+
 TEST(XmlDocumentTest, NeverReadsAnExternalEntity)
 {
     const XmlPtr xml = XmlDocument::parse("<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><a>&e;</a>");
