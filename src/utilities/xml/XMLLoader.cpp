@@ -52,7 +52,7 @@ QDateTime httpDate(const QByteArray& text)
 /// lead of more than an hour counts, so that a healthy stamp is kept.
 bool isFuture(const QByteArray& lastModified, const QByteArray& date)
 {
-    constexpr qint64 Margin = 3600 * 1000;
+    constexpr double Margin = 3600.0 * 1000;
     const QDateTime modified = httpDate(lastModified);
     if (!modified.isValid())
         return false;
