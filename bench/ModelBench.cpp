@@ -39,6 +39,19 @@ const Targets targets{
      .figure = "unchangedPoll",
      .atMost = 2,
      .times = "bareRead/athletes"},
+    {.work = "athletes with tags as crowded as a document may have, against the plain athletes",
+     .figure = "parse/crowded",
+     .atMost = 1.5,
+     .times = "parse/athletes"},
+    {.work = "athletes padded with tags of seven attributes, as many as a document may have, against as many "
+             "plain bytes",
+     .figure = "parse/dense",
+     .atMost = 2,
+     .times = "parse/plain"},
+    {.work = "refusing 900 tags of 999 attributes, against the plain athletes",
+     .figure = "parse/refused",
+     .atMost = 1,
+     .times = "parse/athletes"},
     {.work = "a clock tick", .figure = "clockTick", .atMost = QuarterFrame},
     {.work = "50 fixes applied", .figure = "fixes", .atMost = QuarterFrame},
     {.work = "snapping and one estimate", .figure = "estimate", .atMost = QuarterFrame},
@@ -84,6 +97,52 @@ const QByteArray& twiceTheAthletesBytes()
     static const QByteArray bytes =
         document("live/athletes.xml", ManualClock::Start,
                  RaceSite({2 * BigRace.athletes, BigRace.routePoints}, ManualClock::Start, {}));
+    return bytes;
+}
+
+/// The athletes, with tags of attributes put before them.
+QByteArray athletesAfter(int tags, int attributes)
+{
+    QByteArray tag = "<crowd";
+    for (int i = 0; i < attributes; ++i)
+        tag += " a" + QByteArray::number(i) + "=''";
+    tag += "/>";
+    QByteArray bytes = athletesBytes();
+    const qsizetype root = bytes.indexOf('>', bytes.indexOf('<', bytes.indexOf("?>") + 2)) + 1;
+    return bytes.insert(root, tag.repeated(tags));
+}
+
+/// As many tags of 1,000 attributes as the bound on the whole document lets through.
+const QByteArray& crowdedBytes()
+{
+    static const QByteArray bytes = athletesAfter(8, 1000);
+    return bytes;
+}
+
+/// Seven attributes a tag, which pass the bound on the whole document in the most bytes.
+const QByteArray& denseBytes()
+{
+    static const QByteArray bytes = athletesAfter(180'000, 7);
+    return bytes;
+}
+
+/// The athletes over and over, to the size of the dense document.
+const QByteArray& plainBytes()
+{
+    static const QByteArray bytes = [] {
+        QByteArray bytes = athletesBytes();
+        const qsizetype root = bytes.indexOf('>', bytes.indexOf('<', bytes.indexOf("?>") + 2)) + 1;
+        const QByteArray riders = bytes.sliced(root, bytes.lastIndexOf("</") - root);
+        while (bytes.size() < denseBytes().size())
+            bytes.insert(root, riders);
+        return bytes;
+    }();
+    return bytes;
+}
+
+const QByteArray& refusedBytes()
+{
+    static const QByteArray bytes = athletesAfter(900, 999);
     return bytes;
 }
 
@@ -150,6 +209,22 @@ void bareRead(State& state, Bytes document)
 BENCHMARK_CAPTURE(bareRead, race, raceBytes);
 BENCHMARK_CAPTURE(bareRead, athletes, athletesBytes);
 BENCHMARK_CAPTURE(bareRead, million, millionBytes)->Iterations(3);
+
+void parse(State& state, Bytes document, bool accepted)
+{
+    const QByteArray& bytes = document();
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    for (auto _ : state) {
+        startOver(state);
+        if (static_cast<bool>(XmlDocument::parse(bytes)) != accepted)
+            state.SkipWithError(accepted ? "refused" : "accepted");
+    }
+}
+BENCHMARK_CAPTURE(parse, athletes, athletesBytes, true);
+BENCHMARK_CAPTURE(parse, crowded, crowdedBytes, true);
+BENCHMARK_CAPTURE(parse, dense, denseBytes, true);
+BENCHMARK_CAPTURE(parse, plain, plainBytes, true);
+BENCHMARK_CAPTURE(parse, refused, refusedBytes, false);
 
 void raceDocument(State& state, Bytes document)
 {

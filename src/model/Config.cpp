@@ -4,6 +4,7 @@
 #include "utilities/xml/XmlUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <variant>
 
 namespace fq {
@@ -78,20 +79,22 @@ constexpr Key Keys[] = {
     {u"IMEI_DELAY", &Config::imeiDelay, Resolve::Nothing, Floor::Device},
 };
 
-void read(const XmlElement& xml, const Key& key, double& value)
+void read(const XmlElement& xml, const Key& key, double& value, double fallback)
 {
     value = XmlUtil::getChildNumber(xml, key.name, value);
-    // Not a number, or below the floor: a server could otherwise have the app ask without pause.
-    if (key.floor > 0 && !(value >= key.floor))
-        value = key.floor;
+    if (key.floor <= 0)
+        return;
+    // "30s" or "fast" says nothing of how often, so the usual pace is the best guess. Below the floor a
+    // server could have the app ask without pause; above the ceiling a live view would stand still.
+    value = std::isnan(value) ? fallback : std::clamp(value, key.floor, ConfigValues::MaxInterval);
 }
 
-void read(const XmlElement& xml, const Key& key, QString& value)
+void read(const XmlElement& xml, const Key& key, QString& value, const QString& /*fallback*/)
 {
     value = XmlUtil::getChildString(xml, key.name, value);
 }
 
-void read(const XmlElement& xml, const Key& key, bool& value)
+void read(const XmlElement& xml, const Key& key, bool& value, bool /*fallback*/)
 {
     value = XmlUtil::getChildBoolean(xml, key.name, value);
 }
@@ -138,7 +141,7 @@ void Config::loadFromXMLWithData(const XmlElement& xml, const Token& /*data*/)
     stage_id = defaults.stage_id;
     stage_index = defaults.stage_index;
     for (const Key& key : Keys)
-        std::visit([&](auto field) { read(xml, key, this->*field); }, key.field);
+        std::visit([&](auto field) { read(xml, key, this->*field, defaults.*field); }, key.field);
     resolveTemplates();
     dispatchEvent(Loaded);
 }

@@ -7,14 +7,17 @@ namespace fq {
 /// Every setting that a configuration document can change, with its default. Delays are seconds, relative
 /// URLs lie under the data root, and an empty URL switches its feed off.
 struct ConfigValues {
-    /// The shortest interval, in seconds, that a configuration document may set for a kind of feed. Less, or
-    /// what is not a number, becomes this.
+    /// The shortest interval, in seconds, that a configuration document may set for a kind of feed. Less
+    /// becomes this; what is not a number at all becomes the key's default.
     struct Floor {
         static constexpr double Device = 1;     ///< A followed athlete's tracker.
         static constexpr double Live = 10;      ///< Athletes, parameters, versions.
         static constexpr double Commentary = 5; ///< The numbered pieces of the plays.
         static constexpr double Other = 30;     ///< Photos, videos, results, standings, tweets.
     };
+    /// The longest interval of any feed, in seconds. More is held here: a value of days would leave a live
+    /// view that never moves, and one past 24.8 days cannot even be timed.
+    static constexpr double MaxInterval = 3600;
 
     /// Where a race's files lie on the race data server unless a configuration says otherwise.
     static QString serverDataRoot() { return Settings::instance().server + "/races/$TOUR_ID$/xml/"; }

@@ -22,8 +22,9 @@ Fetch HttpClient::get(const QString& url, FetchLimits limits, FetchCallback call
 {
     return getIfChanged(
         url, limits, {}, [callback = std::move(callback)](const std::optional<Answer>& answer) {
-            // Nothing can be unchanged where nothing was known.
-            callback(answer && !answer->unchanged ? std::optional(answer->body) : std::nullopt);
+            // Nothing can be unchanged, nor refused for its validators, where nothing was known.
+            callback(answer && !answer->unchanged && answer->clientError == 0 ? std::optional(answer->body)
+                                                                              : std::nullopt);
         });
 }
 

@@ -32,6 +32,10 @@ struct Answer {
     QByteArray body{};
     Validators validators{}; ///< The answer's own; empty when the server sent none.
     bool unchanged = false;  ///< Then the body is empty, and what came with those validators still holds.
+    QByteArray date{};       ///< Date, as the server wrote it; empty when it sent none.
+    /// Set, and nothing else, when a request that sent validators was answered with a status from 400 to 499:
+    /// the fetch failed, perhaps because of the validators. Any other failure comes as no answer at all.
+    int clientError = 0;
 };
 using AnswerCallback = std::function<void(const std::optional<Answer>&)>;
 

@@ -12,10 +12,14 @@ namespace {
 /// How many characters entities may add to a document.
 constexpr qsizetype MaxExpansion = 1 << 20;
 constexpr int MaxAttributes = 1000;
+/// Qt compares each attribute with those before it in its tag: this many comparisons over the whole document
+/// took 10 ms on a desktop. A race's teams of 100,000 riders with eight attributes each need 2.8 million.
+constexpr qint64 MaxAttributePairs = 4'000'000;
 
-/// Judged by the equals signs between one "<" and the next.
-bool hasCrowdedTag(const QByteArray& bytes)
+/// Judged by the equals signs between one "<" and the next: in one tag, and the pairs of them in all tags.
+bool hasCrowdedTags(const QByteArray& bytes)
 {
+    qint64 pairs = 0;
     int signs = 0;
     qsizetype nextTag = 0;
     for (qsizetype sign = bytes.indexOf('='); sign >= 0; sign = bytes.indexOf('=', sign + 1)) {
@@ -23,7 +27,8 @@ bool hasCrowdedTag(const QByteArray& bytes)
             nextTag = bytes.indexOf('<', sign);
             signs = 0;
         }
-        if (++signs > MaxAttributes)
+        pairs += signs;
+        if (++signs > MaxAttributes || pairs > MaxAttributePairs)
             return true;
     }
     return false;
@@ -43,7 +48,7 @@ bool takesQuadraticTime(QByteArray bytes)
     const auto encoding = QStringConverter::encodingForData(bytes, u'<');
     if (encoding && encoding != QStringConverter::Utf8)
         bytes = QString(QStringDecoder(*encoding).decode(bytes)).toUtf8();
-    return hasCrowdedTag(bytes) || declaresAttributes(bytes);
+    return hasCrowdedTags(bytes) || declaresAttributes(bytes);
 }
 
 /// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none does. Overlong forms,
@@ -72,24 +77,72 @@ int utf8Length(const QByteArray& bytes, qsizetype at)
     return 0;
 }
 
-/// Whether a byte order mark or the XML declaration names an encoding other than UTF-8.
-bool declaresOtherEncoding(const QByteArray& bytes)
+/// The encoding that the XML declaration names, where it does.
+struct DeclaredEncoding {
+    qsizetype at = 0; ///< Of its name, in bytes.
+    QString name;
+};
+
+std::optional<DeclaredEncoding> declaredEncoding(const QByteArray& bytes)
 {
-    if (const auto marked = QStringConverter::encodingForData(bytes, u'<'))
-        return *marked != QStringConverter::Utf8;
     static const QRegularExpression declaration(R"(^\s*<\?xml\s[^>]*?encoding\s*=\s*["']([^"']*)["'])");
+    // Latin-1 keeps every byte at its place.
     const auto found = declaration.match(QString::fromLatin1(bytes.left(200)));
-    return found.hasMatch() && found.captured(1).compare(u"utf-8", Qt::CaseInsensitive) != 0;
+    if (!found.hasMatch())
+        return std::nullopt;
+    return DeclaredEncoding{.at = found.capturedStart(1), .name = found.captured(1)};
 }
 
-/// Servers still write names in Latin-1 into documents that they give out as UTF-8. So every byte that is
-/// not part of a valid UTF-8 sequence is read as its Latin-1 character, which loses nothing that was valid.
-QByteArray withLatin1Mended(const QByteArray& bytes)
+/// UTF-8 however it is spelt, and ASCII, of which UTF-8 is the one extension that servers write.
+bool meansUtf8(const QString& name)
 {
+    QString bare = name.toLower();
+    bare.remove(u'-').remove(u'_');
+    return bare == u"utf8" || bare == u"usascii" || bare == u"ascii";
+}
+
+/// What a byte means that is not part of valid UTF-8: text written on Windows, whose code page is Latin-1 but
+/// for these 32 bytes, which Latin-1 leaves to control characters that no text holds. The five that the code
+/// page leaves undefined stay those controls.
+char16_t windows1252(uchar byte)
+{
+    static constexpr char16_t High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char16_t{byte};
+}
+
+void appendUtf8(QByteArray& bytes, char16_t c)
+{
+    if (c < 0x800) {
+        bytes.append(static_cast<char>(0xC0 | c >> 6));
+    } else {
+        bytes.append(static_cast<char>(0xE0 | c >> 12));
+        bytes.append(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    }
+    bytes.append(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+/// Servers still write names in Latin-1 or Windows-1252 into documents that they give out as UTF-8. So every
+/// byte that is not part of a valid UTF-8 sequence is read as its Windows-1252 character, which loses nothing
+/// that was valid. A document that declares UTF-8 under another spelling, or ASCII, is read as UTF-8 too.
+QByteArray withStrayBytesMended(const QByteArray& given)
+{
+    const auto marked = QStringConverter::encodingForData(given, u'<');
+    if (marked && *marked != QStringConverter::Utf8)
+        return given;
+    const auto declared = declaredEncoding(given);
+    if (declared && !meansUtf8(declared->name))
+        return given;
+    // Qt would take an ASCII document's other bytes for errors, so the declaration is made to say UTF-8.
+    QByteArray bytes = given;
+    if (declared && declared->name.compare(u"utf-8", Qt::CaseInsensitive) != 0)
+        bytes.replace(declared->at, declared->name.size(), "UTF-8");
     qsizetype at = 0;
     for (int length = 0; at < bytes.size() && (length = utf8Length(bytes, at)) > 0;)
         at += length;
-    if (at == bytes.size() || declaresOtherEncoding(bytes))
+    if (at == bytes.size())
         return bytes;
     QByteArray mended = bytes.left(at);
     mended.reserve(bytes.size() + bytes.size() / 8);
@@ -98,9 +151,7 @@ QByteArray withLatin1Mended(const QByteArray& bytes)
             mended.append(bytes.constData() + at, length);
             at += length;
         } else {
-            const auto latin1 = static_cast<uchar>(bytes[at++]);
-            mended.append(static_cast<char>(0xC0 | latin1 >> 6))
-                .append(static_cast<char>(0x80 | (latin1 & 0x3F)));
+            appendUtf8(mended, windows1252(static_cast<uchar>(bytes[at++])));
         }
     }
     return mended;
@@ -173,7 +224,7 @@ std::vector<XmlElement> XmlElement::children(std::optional<QStringView> name) co
 
 XmlPtr XmlDocument::parse(const QByteArray& given)
 {
-    const QByteArray bytes = withLatin1Mended(given);
+    const QByteArray bytes = withStrayBytesMended(given);
     if (takesQuadraticTime(bytes))
         return nullptr;
     QXmlStreamReader reader(bytes);

@@ -45,10 +45,11 @@ class XmlDocument {
 public:
     static constexpr int MaxDepth = 256;
 
-    /// None when the bytes are not well-formed, nest too deeply, expand far beyond their own size, or have a
-    /// tag with absurdly many attributes or a DOCTYPE that declares any. Names come without their namespace
-    /// prefix. Unless the document names another encoding, a byte that is not valid UTF-8 is read as
-    /// Latin-1.
+    /// None when the bytes are not well-formed, nest too deeply, expand far beyond their own size, have a tag
+    /// with absurdly many attributes or so many tags of many that their reading would hold the app up, or a
+    /// DOCTYPE that declares any. Names come without their namespace
+    /// prefix. Unless the document names another encoding than UTF-8 (in any spelling) or ASCII, a byte that
+    /// is not valid UTF-8 is read as Windows-1252, which is Latin-1 but for 0x80 to 0x9F.
     static std::shared_ptr<const XmlDocument> parse(const QByteArray& bytes);
 
     XmlElement root() const { return {*this, 0}; }

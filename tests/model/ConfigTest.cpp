@@ -200,7 +200,7 @@ TEST_F(ConfigTest, ADocumentKeepsWhatItDoesNotNameButTheRaceAndStage)
     EXPECT_TRUE(config.useMetric);
 }
 
-TEST_F(ConfigTest, AnIntervalBelowItsFloorOrNotANumberIsRaisedToTheFloor)
+TEST_F(ConfigTest, AnIntervalIsHeldBetweenItsFloorAndTheCeilingAndOneThatIsNoNumberIsTheDefault)
 {
     const std::pair<Setting<double>, double> floors[] = {
         {{"IMEI_DELAY", &Config::imeiDelay, 5}, 1},
@@ -215,15 +215,43 @@ TEST_F(ConfigTest, AnIntervalBelowItsFloorOrNotANumberIsRaisedToTheFloor)
         {{"STANDINGS_DELAY", &Config::standingsDelay, 300}, 30},
         {{"TWITTER_DELAY", &Config::twitterDelay, 300}, 30},
     };
+    constexpr double Ceiling = ConfigValues::MaxInterval;
+    const double Floor = -1;
+    const double Default = -2;
+    const std::pair<QString, double> effective[] = {
+        {"0", Floor},
+        {"-0", Floor},
+        {"-5", Floor},
+        {"", Floor},
+        {"-Infinity", Floor},
+        {"soon", Default},
+        {"NaN", Default},
+        {"-inf", Default},
+        {"30s", Default},
+        {"fast", Default},
+        {"0x10", Default},
+        {"3600", 3600},
+        {"3600.5", Ceiling},
+        {"2147484", Ceiling},
+        {"4294968", Ceiling},
+        {"1e10", Ceiling},
+        {"1e308", Ceiling},
+        {"Infinity", Ceiling},
+        {QString(10000, u'9'), Ceiling},
+    };
     for (const auto& [setting, floor] : floors) {
-        for (const QString& value :
-             QStringList{"0", "-5", "", "soon", "NaN", "-inf", QString::number(floor / 2)}) {
+        for (const auto& [value, expected] : effective) {
             read(element(setting.key, value));
-            EXPECT_EQ(config.*setting.field, floor)
-                << setting.key.toStdString() << " " << value.toStdString();
+            const double wanted = expected == Floor     ? floor
+                                  : expected == Default ? setting.initial
+                                                        : expected;
+            EXPECT_EQ(config.*setting.field, wanted)
+                << setting.key.toStdString() << " " << value.left(20).toStdString();
         }
-        read(element(setting.key, QString::number(floor + 0.5)));
-        EXPECT_EQ(config.*setting.field, floor + 0.5);
+        for (const double fine : {floor / 2, floor + 0.5}) {
+            read(element(setting.key, QString::number(fine)));
+            EXPECT_EQ(config.*setting.field, std::max(fine, floor));
+        }
     }
     // Settings that are no intervals keep what the document says.
     read(element("STAGE_INDEX", "-1") + element("TOUR_ID", "0"));

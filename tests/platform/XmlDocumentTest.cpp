@@ -56,16 +56,38 @@ TEST(XmlDocumentTest, RefusesWhatIsMalformedTooDeepOrExpandsWithoutBound)
     EXPECT_TRUE(XmlDocument::parse("<a>" + QByteArray("&lt;").repeated(600000) + "</a>"));
 }
 
-TEST(XmlDocumentTest, ReadsAByteThatIsNotUtf8AsLatin1UnlessAnotherEncodingIsNamed)
+TEST(XmlDocumentTest, ReadsAByteThatIsNotUtf8AsWindows1252UnlessAnotherEncodingIsNamed)
 {
+    const auto declaring = [](const QByteArray& encoding, const QByteArray& text) {
+        return "<?xml version='1.0' encoding='" + encoding + "'?><a>" + text + "</a>";
+    };
     const std::pair<QByteArray, QString> read[] = {
         {"<a>caf\xE9 \xC3\xA9</a>", u"café é"_qs},
-        {"<?xml version='1.0' encoding='UTF-8'?><a>\xD6"
-         "BERG \xE5sa\xC3</a>",
+        {declaring("UTF-8", "\xD6"
+                            "BERG \xE5sa\xC3"),
          u"ÖBERG åsaÃ"_qs},
-        {"\xEF\xBB\xBF<a>\xE9\xF0\x9F\x9A\xB4\xF0\x9F\x9A</a>", u"é\U0001F6B4ð\u009F\u009A"_qs},
-        {"<a>\xED\xA0\x80\xC0\xAF</a>", u"í\u00A0\u0080À¯"_qs},
-        {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9\xC3\xA9</a>", u"éÃ©"_qs},
+        {"\xEF\xBB\xBF<a>\xE9\xF0\x9F\x9A\xB4\xF0\x9F\x9A</a>", u"é\U0001F6B4ðŸš"_qs},
+        {"<a>\xED\xA0\x80\xC0\xAF</a>", u"í\u00A0€À¯"_qs},
+        // What Windows writes in place of Latin-1's controls, and the five places that it leaves undefined.
+        {"<a>Zo\xEB \x93q\x94 \x80\x8A\x9F \x81\x8D\x8F\x90\x9D</a>",
+         u"Zoë “q” €ŠŸ \u0081\u008D\u008F\u0090\u009D"_qs},
+        {declaring("utf-8", "Aim\xE9"
+                            "e \xC3\xA9"),
+         u"Aimée é"_qs},
+        {declaring("utf8", "Aim\xE9"
+                           "e \xC3\xA9"),
+         u"Aimée é"_qs},
+        {declaring("UTF8", "Aim\xE9"
+                           "e"),
+         u"Aimée"_qs},
+        {declaring("US-ASCII", "Aim\xE9"
+                               "e \xC3\xA9"),
+         u"Aimée é"_qs},
+        {declaring("ascii", "Aim\xE9"
+                            "e \x96"),
+         u"Aimée –"_qs},
+        {declaring("ISO-8859-1", "\xE9\xC3\xA9"), u"éÃ©"_qs},
+        {declaring("ISO-8859-1", "\x93"), u"\u0093"_qs},
     };
     for (const auto& [bytes, text] : read) {
         const XmlPtr xml = XmlDocument::parse(bytes);
@@ -98,6 +120,31 @@ TEST(XmlDocumentTest, RefusesWhatWouldTakeQuadraticTime)
         XmlDocument::parse("<a>" + numbered("<n:b xmlns:n='u' n:id='%1'/>", 2000).toUtf8() + "</a>");
     ASSERT_TRUE(xml);
     EXPECT_EQ(xml->root().children(u"b").at(1999).attribute(u"id")->toString(), "1999");
+}
+
+TEST(XmlDocumentTest, BoundsTheAttributesOfTheWholeDocumentAsWellAsOfEachTag)
+{
+    struct Row {
+        int elements;
+        int attributes; ///< Of each.
+        bool accepted;
+    };
+    const Row
+        rows[] =
+            {
+                {1, 1000, true},     {1, 1001, false},   {8, 1000, true},   {9, 1000, false},
+                {400, 100, true},    {1000, 100, false}, {900, 999, false}, {3500, 999, false},
+                {100'000, 8, true}, // a race's teams, each rider with eight attributes
+                {200'000, 8, false},
+            };
+    for (const auto& [elements, attributes, accepted] : rows) {
+        QByteArray tag = "<b";
+        for (int i = 0; i < attributes; ++i)
+            tag += " a" + QByteArray::number(i) + "=''";
+        tag += "/>";
+        EXPECT_EQ(static_cast<bool>(XmlDocument::parse("<a>" + tag.repeated(elements) + "</a>")), accepted)
+            << elements << " elements of " << attributes << " attributes";
+    }
 }
 
 TEST(XmlDocumentTest, NeverReadsAnExternalEntity)

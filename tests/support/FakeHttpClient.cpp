@@ -41,6 +41,7 @@ Fetch FakeHttpClient::getIfChanged(const QString& url, FetchLimits limits, const
                                    AnswerCallback callback)
 {
     requests.append(url);
+    sent.push_back(known);
     const auto pending = std::make_shared<Pending>();
     pending->url = withoutQuery(url);
     pending->limits = withDefaults(limits);
@@ -89,11 +90,16 @@ void FakeHttpClient::answerSoon(Pending& pending)
                 return pending.end(body ? std::optional(Answer{}) : std::nullopt);
             if (body->size() > pending.limits.maxBytes)
                 return pending.end(std::nullopt);
+            if (refusesValidators != 0 && !pending.known.isEmpty())
+                return pending.end(Answer{.clientError = refusesValidators});
             const Validators validators{.entityTag = validates ? entityTagOf(*body) : QByteArray()};
             const bool unchanged = validates && pending.known.entityTag == validators.entityTag;
             unchangedAnswers += unchanged ? 1 : 0;
-            pending.end(Answer{
-                .body = unchanged ? QByteArray() : *body, .validators = validators, .unchanged = unchanged});
+            Answer answer{
+                .body = unchanged ? QByteArray() : *body, .validators = validators, .unchanged = unchanged};
+            if (rewrite)
+                rewrite(answer);
+            pending.end(answer);
         },
         Qt::QueuedConnection);
 }

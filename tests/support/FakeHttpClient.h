@@ -36,6 +36,12 @@ public:
     bool validates = false;
     /// How many answers said that nothing had changed.
     int unchangedAnswers = 0;
+    /// The validators that each request in `requests` sent.
+    std::vector<Validators> sent;
+    /// When not 0, the status that a request with validators gets, from a server that cannot take them.
+    int refusesValidators = 0;
+    /// Changes each answer before it goes: its Date, a Last-Modified, or the validators of a 304.
+    std::function<void(Answer&)> rewrite;
 
 private:
     struct Pending;

@@ -2,6 +2,9 @@
 
 #include "support/Fixture.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace fq::test {
 namespace {
 
@@ -196,6 +199,140 @@ TEST_F(XMLLoaderTest, RequestsThatShareAKnownVersionSendItOnlyToItsOwnAddress)
 
     EXPECT_THAT(heard(),
                 ElementsAre("a", "Loaded", "Loaded", "b", "Loaded", "Loaded", "a", "Loaded", "b", "Loaded"));
+}
+
+TEST_F(XMLLoaderTest, SendsNoValidatorsToAnotherAddressThoughItsDocumentIsTheSame)
+{
+    http.validates = true;
+    http.serve(A, "<same/>");
+    http.serve(B, "<same/>");
+    const auto known = std::make_shared<KnownVersion>();
+    for (const QString& url : {A, B, B, A})
+        loader->loadString(url, {.known = known}), settle();
+
+    EXPECT_THAT(heard(), ElementsAre("same", "Loaded", "same", "Loaded", "Loaded", "same", "Loaded"));
+    ASSERT_EQ(http.sent.size(), 4U);
+    EXPECT_TRUE(http.sent[0].isEmpty());
+    EXPECT_TRUE(http.sent[1].isEmpty());
+    EXPECT_FALSE(http.sent[2].isEmpty());
+    EXPECT_TRUE(http.sent[3].isEmpty());
+}
+
+TEST_F(XMLLoaderTest, KeepsTheValidatorsThatItSentWhateverA304Names)
+{
+    http.validates = true;
+    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10});
+    settle();
+    ASSERT_EQ(http.sent.size(), 1U);
+    EXPECT_TRUE(http.sent[0].isEmpty());
+    advance(10000);
+    ASSERT_EQ(http.sent.size(), 2U);
+    const Validators known = http.sent.back();
+    ASSERT_FALSE(known.isEmpty());
+
+    // None at all, those of a changed document, and a Last-Modified where only an entity tag was sent.
+    const Validators named[] = {
+        {}, {.entityTag = "\"changed\""}, {.lastModified = "Sat, 01 Jan 2028 00:00:00 GMT"}};
+    for (const Validators& validators : named) {
+        http.rewrite = [&](Answer& answer) {
+            if (answer.unchanged)
+                answer.validators = validators;
+        };
+        advance(10000);
+        http.rewrite = nullptr;
+        advance(10000);
+        EXPECT_EQ(http.sent.back(), known) << validators.entityTag.toStdString();
+    }
+    EXPECT_EQ(http.unchangedAnswers, 7);
+    EXPECT_THAT(heard(), ElementsAre("a", "Loaded", "Loaded", "Loaded", "Loaded", "Loaded", "Loaded",
+                                     "Loaded", "Loaded"));
+}
+
+TEST_F(XMLLoaderTest, AsksWithoutValidatorsOnceAServerHasRefusedThem)
+{
+    http.validates = true;
+    // The status of the answer to a request with validators, and whether the next goes without them.
+    const std::pair<int, bool> statuses[] = {{400, true}, {412, true},  {431, true},
+                                             {403, true}, {404, false}, {0, false}};
+    for (const auto& [status, unconditional] : statuses) {
+        loader->reset();
+        http.refusesValidators = 0;
+        http.serve(A, "<a/>");
+        loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10});
+        settle();
+        http.refusesValidators = status;
+        if (status == 0)
+            http.hold(A);
+        advance(10000); // refused, or held until its time limit
+        advance(30000);
+        http.release(A);
+        http.serve(A, "<c/>");
+        advance(12000);
+        const QStringList log = heard();
+        ASSERT_GE(http.sent.size(), 3U);
+        const auto last = http.sent.end() - 1;
+        EXPECT_EQ(last->isEmpty(), unconditional) << status;
+        EXPECT_EQ(std::prev(last)->isEmpty(), unconditional) << status;
+        EXPECT_TRUE(log.contains("failed")) << status;
+        EXPECT_TRUE(!unconditional || log.contains("c")) << status;
+    }
+}
+
+TEST_F(XMLLoaderTest, NeverSendsBackValidatorsThatTheServerRefused)
+{
+    http.validates = true;
+    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10});
+    settle();
+    http.refusesValidators = 431;
+    advance(10000);
+    advance(10000);
+    advance(10000);
+    ASSERT_EQ(http.sent.size(), 4U);
+    EXPECT_FALSE(http.sent[1].isEmpty());
+    EXPECT_TRUE(http.sent[2].isEmpty());
+    EXPECT_TRUE(http.sent[3].isEmpty()) << "the same document came with the refused entity tag";
+    EXPECT_THAT(heard(), ElementsAre("a", "Loaded", "failed", "Error", "a", "Loaded", "a", "Loaded"));
+}
+
+TEST_F(XMLLoaderTest, KeepsNoLastModifiedThatIsLaterThanItsAnswer)
+{
+    const auto httpDate = [](double ms) {
+        return QLocale::c()
+            .toString(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC),
+                      "ddd, dd MMM yyyy hh:mm:ss 'GMT'")
+            .toLatin1();
+    };
+    constexpr double Minute = 60'000;
+    const double now = clock.now();
+    struct Row {
+        QByteArray lastModified;
+        QByteArray date;
+        bool kept;
+    };
+    const Row rows[] = {
+        {httpDate(now - 60 * Minute), httpDate(now), true},
+        {httpDate(now), httpDate(now), true},
+        {httpDate(now + Minute / 60), httpDate(now), false},
+        {httpDate(now + 10 * Minute), httpDate(now), false},
+        // The server's clock hours ahead of the phone's, but agreeing with itself.
+        {httpDate(now + 300 * Minute), httpDate(now + 300 * Minute), true},
+        // Without a Date only the phone's clock can judge, and it may be slow.
+        {httpDate(now + 10 * Minute), "", true},
+        {httpDate(now + 120 * Minute), "", false},
+        {httpDate(now - 24 * 60 * Minute), "", true},
+        {"yesterday", httpDate(now), true},
+    };
+    for (const auto& [lastModified, date, kept] : rows) {
+        loader->reset();
+        http.rewrite = [&](Answer& answer) {
+            answer.validators.lastModified = lastModified;
+            answer.date = date;
+        };
+        loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10});
+        advance(10000);
+        EXPECT_EQ(http.sent.back().lastModified, kept ? lastModified : QByteArray())
+            << lastModified.toStdString() << " / " << date.toStdString();
+    }
 }
 
 TEST_F(XMLLoaderTest, ResolvesTheUrlAfreshForEachAttempt)

@@ -131,7 +131,7 @@ void TriGpsLoader::fetchDevices()
         };
         ++_deviceFetches;
         loadString(url, {.successSelector = read,
-                         .timeout = std::ceil(Conversions::millisecondsToSeconds(2 * tickInterval())),
+                         .timeout = fixTimeout(),
                          .maxBytes = AnswerSize::Fix,
                          .known = known,
                          .whenAnswered = answered});
@@ -232,6 +232,14 @@ StagePtr TriGpsLoader::todaysStage() const
 double TriGpsLoader::tickInterval() const
 {
     return std::max(MinTickInterval, Conversions::secondsToMilliseconds(imeiDelay));
+}
+
+/// Two ticks, so that a slow answer is not given up before the next tick wants it; never past the time that
+/// every other fetch gets, so that a slow tracker is not waited on for minutes.
+double TriGpsLoader::fixTimeout() const
+{
+    return std::min(HttpClient::DefaultTimeout,
+                    std::ceil(Conversions::millisecondsToSeconds(2 * tickInterval())));
 }
 
 bool TriGpsLoader::mayMake(const XmlElement& rider) const

@@ -50,6 +50,7 @@ public:
 private:
     StagePtr todaysStage() const;
     double tickInterval() const;
+    double fixTimeout() const;
     /// Whether the feeds may make an athlete of that name now.
     bool mayMake(const XmlElement& rider) const;
 

@@ -49,27 +49,32 @@ Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallb
         if (result)
             result(answer.document);
     };
-    return loadXMLIfChanged(url, {}, std::move(result), std::move(faultCallback), limits);
+    auto fault = [fault = std::move(faultCallback)](int) {
+        if (fault)
+            fault();
+    };
+    return loadXMLIfChanged(url, {}, std::move(result), std::move(fault), limits);
 }
 
 Fetch loadXMLIfChanged(const QString& url, const Validators& known,
                        std::function<void(const XmlAnswer&)> resultCallback,
-                       std::function<void()> faultCallback, FetchLimits limits)
+                       std::function<void(int clientError)> faultCallback, FetchLimits limits)
 {
     auto parse = [url, result = std::move(resultCallback),
                   fault = std::move(faultCallback)](const auto& answer) {
-        if (!answer) {
+        if (!answer || answer->clientError != 0) {
             if (fault)
-                fault();
+                fault(answer ? answer->clientError : 0);
             return;
         }
-        XmlAnswer read{.validators = answer->validators, .unchanged = answer->unchanged};
+        XmlAnswer read{
+            .validators = answer->validators, .unchanged = answer->unchanged, .date = answer->date};
         if (!answer->unchanged && !answer->body.isEmpty()) {
             read.document = XmlDocument::parse(answer->body);
             if (!read.document) {
                 qCWarning(logNetwork).noquote() << "Not an XML document:" << loggable(url);
                 if (fault)
-                    fault();
+                    fault(0);
                 return;
             }
         }

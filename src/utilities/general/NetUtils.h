@@ -27,13 +27,16 @@ struct XmlAnswer {
     XmlPtr document{}; ///< None for an empty answer, and when unchanged.
     Validators validators{};
     bool unchanged = false;
+    QByteArray date{}; ///< As the server wrote it.
 };
 
 /// As `loadXML`, sending what is known of the version held, so that an unchanged document is neither sent
-/// nor parsed. Only the network knows of validators: files always come whole.
+/// nor parsed. Only the network knows of validators: files always come whole. The fault callback gets the
+/// status of an answer from 400 to 499 to a request with validators, and 0 after any other fault.
 [[nodiscard]] Fetch loadXMLIfChanged(const QString& url, const Validators& known,
                                      std::function<void(const XmlAnswer&)> resultCallback,
-                                     std::function<void()> faultCallback, FetchLimits limits = {});
+                                     std::function<void(int clientError)> faultCallback,
+                                     FetchLimits limits = {});
 
 /// As `loadXML`, with the answer as it came: undecoded, so that a stored copy keeps its declared encoding.
 [[nodiscard]] Fetch loadText(const QString& url, std::function<void(const QByteArray&)> resultCallback,

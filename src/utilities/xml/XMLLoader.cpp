@@ -1,11 +1,14 @@
 #include "utilities/xml/XMLLoader.h"
 
+#include "platform/Clock.h"
 #include "platform/Logging.h"
 #include "platform/Numbers.h"
 #include "utilities/general/ArrayUtils.h"
 #include "utilities/general/NetUtils.h"
 #include "utilities/general/StringUtils.h"
 #include "utilities/xml/VersionsManager.h"
+
+#include <QDateTime>
 
 #include <cmath>
 
@@ -31,6 +34,50 @@ void updateDelay(XMLLoaderData& request, bool succeeded)
         request.maxDelay = std::max(request.delay, request.maxDelay);
     }
     request.delay = std::min(request.delay, request.originalDelay);
+}
+
+/// The time of an HTTP date such as "Sun, 06 Nov 1994 08:49:37 GMT", or an invalid one.
+QDateTime httpDate(const QByteArray& text)
+{
+    QString date = QString::fromLatin1(text).trimmed();
+    // Qt reads the zone only as an offset.
+    if (date.endsWith(u" GMT"))
+        date = date.chopped(3) + QStringLiteral("+0000");
+    return QDateTime::fromString(date, Qt::RFC2822Date);
+}
+
+/// Whether a Last-Modified is later than it can be. Sent back, it would have a server that compares dates
+/// answer 304 to every change until that time. The answer's own Date comes from the same clock, so any lead
+/// over it is wrong. Without one there is only the phone's clock, which may well be minutes slow: then only a
+/// lead of more than an hour counts, so that a healthy stamp is kept.
+bool isFuture(const QByteArray& lastModified, const QByteArray& date)
+{
+    constexpr double Margin = 3600.0 * 1000;
+    const QDateTime modified = httpDate(lastModified);
+    if (!modified.isValid())
+        return false;
+    if (const QDateTime stamped = httpDate(date); stamped.isValid())
+        return modified > stamped;
+    return static_cast<double>(modified.toMSecsSinceEpoch()) > Clock::instance().now() + Margin;
+}
+
+/// What is known of an address once an answer from it is used. The validators of a 304 are not taken: it
+/// says that those sent still hold, and one that names others (a proxy's, or the changed document's) or none
+/// would otherwise hide every later change.
+KnownVersion versionAfter(const KnownVersion& before, const QString& address, const Validators& sent,
+                          const NetUtils::XmlAnswer& answer)
+{
+    const Validators refused = before.address == address ? before.refused : Validators();
+    if (answer.unchanged)
+        return {.address = address, .validators = sent, .refused = refused};
+    Validators validators = answer.validators;
+    if (isFuture(validators.lastModified, answer.date))
+        validators.lastModified.clear();
+    if (validators.entityTag == refused.entityTag)
+        validators.entityTag.clear();
+    if (validators.lastModified == refused.lastModified)
+        validators.lastModified.clear();
+    return {.address = address, .validators = validators, .refused = refused};
 }
 
 /// A callback for something that the request itself owns: it holds the request only while it runs.
@@ -161,17 +208,24 @@ void XMLLoader::attempt(const Request& request)
 
 void XMLLoader::fetch(const Request& request, int timeout)
 {
+    constexpr int NotFound = 404;
     const QString url = request->url.value_or(QString());
     const QString address = StringUtils::removeRandomFromUrlString(url);
-    const Validators known = request->known->address == address ? request->known->validators : Validators();
-    auto answered = [this, address](const Request& held, const NetUtils::XmlAnswer& answer) {
-        complete(held, answer.document, KnownVersion{.address = address, .validators = answer.validators},
-                 answer.unchanged);
+    const Validators sent = request->known->address == address ? request->known->validators : Validators();
+    auto answered = [this, address, sent](const Request& held, const NetUtils::XmlAnswer& answer) {
+        complete(held, answer.document, versionAfter(*held->known, address, sent, answer), answer.unchanged);
     };
-    request->fetch = NetUtils::loadXMLIfChanged(
-        url, known, whileAlive(request, answered),
-        whileAlive(request, [this](const Request& held) { complete(held, nullptr); }),
-        {.timeout = static_cast<double>(timeout), .maxBytes = request->maxBytes});
+    // A server may turn the validators themselves down: 400 or 431 when an ETag passes its header limit, 412
+    // when it misreads them. The next request then goes without, so that the document is not stale for good.
+    // A missing file is no such sign, as feeds ask for files before they exist.
+    auto failed = [this, address, sent](const Request& held, int clientError) {
+        if (!sent.isEmpty() && clientError != 0 && clientError != NotFound)
+            *held->known = {.address = address, .validators = {}, .refused = sent};
+        complete(held, nullptr);
+    };
+    request->fetch =
+        NetUtils::loadXMLIfChanged(url, sent, whileAlive(request, answered), whileAlive(request, failed),
+                                   {.timeout = static_cast<double>(timeout), .maxBytes = request->maxBytes});
 }
 
 void XMLLoader::downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text)

@@ -34,6 +34,8 @@ private:
 struct KnownVersion {
     QString address;
     Validators validators;
+    /// Those that the server at that address turned down, which are never sent to it again.
+    Validators refused{};
 };
 
 /// Gets the document's root element and the request's token.

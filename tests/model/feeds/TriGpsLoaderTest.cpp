@@ -419,14 +419,17 @@ TEST_F(TriGpsLoaderTest, FetchesAFavouriteAtOnceAndThenOnEveryTick)
     EXPECT_THAT(fetchTimes(file, 20), IsEmpty());
 }
 
-TEST_F(TriGpsLoaderTest, GivesAFetchUpAfterTwoTicks)
+TEST_F(TriGpsLoaderTest, GivesAFetchUpAfterTwoTicksButNeverWaitsMoreThanHalfAMinute)
 {
     http.hold(url("live/1.xml"));
-    loader.loadGpsForImei("1");
-    advance(20 * Second - 1);
-    EXPECT_EQ(http.openRequests(), 1);
-    advance(1);
-    EXPECT_EQ(http.openRequests(), 0);
+    for (const auto& [delay, limit] : {std::pair{10, 20}, {2, 4}, {15, 30}, {60, 30}, {3600, 30}}) {
+        loader.imeiDelay = delay;
+        loader.loadGpsForImei("1");
+        advance(limit * Second - 1);
+        EXPECT_EQ(http.openRequests(), 1) << delay;
+        advance(1);
+        EXPECT_EQ(http.openRequests(), 0) << delay;
+    }
 }
 
 TEST_F(TriGpsLoaderTest, TakesADeviceDocumentOfAFewKilobytesOnly)
