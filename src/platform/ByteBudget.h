@@ -37,6 +37,7 @@ struct GetOutcome {
     QByteArray fault{};
     int status = 0; ///< The HTTP status; 0 unless the answer's head came.
     Validators validators{};
+    QByteArray date{}; ///< The answer's Date, as the server wrote it.
 };
 
 } // namespace fq

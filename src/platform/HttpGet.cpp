@@ -114,7 +114,8 @@ bool HttpGet::readerMoved()
         const GetOutcome outcome{.body = _reader.body(),
                                  .status = _reader.status(),
                                  .validators = {.entityTag = _reader.field("ETag"),
-                                                .lastModified = _reader.field("Last-Modified")}};
+                                                .lastModified = _reader.field("Last-Modified")},
+                                 .date = _reader.field("Date")};
         if (_reader.leavesConnectionReusable() && _socket->bytesAvailable() == 0) {
             _socket->disconnect(this);
             _connections.keep(_url, std::move(_socket));

@@ -43,14 +43,22 @@ private:
             close()(Answer{.validators = outcome.validators.isEmpty() ? _known : outcome.validators,
                            .unchanged = true});
         else if (outcome.status >= 300)
-            fail("status " + QByteArray::number(outcome.status));
+            fail("status " + QByteArray::number(outcome.status), refusal(outcome.status));
         else if (!outcome.body)
             fail(outcome.fault);
         else
-            close()(Answer{.body = *outcome.body, .validators = outcome.validators});
+            close()(Answer{.body = *outcome.body, .validators = outcome.validators, .date = outcome.date});
     }
 
-    void fail(const QByteArray& reason)
+    /// A client error to a request that sent validators may be the server refusing them, which the caller
+    /// needs to know to ask without them.
+    int refusal(int status) const
+    {
+        constexpr int ClientErrors = 400, ServerErrors = 500;
+        return !_known.isEmpty() && status >= ClientErrors && status < ServerErrors ? status : 0;
+    }
+
+    void fail(const QByteArray& reason, int clientError = 0)
     {
         if (!_callback)
             return;
@@ -60,7 +68,10 @@ private:
             qCInfo(logNetwork).noquote() << message;
         else
             qCWarning(logNetwork).noquote() << message;
-        close()(std::nullopt);
+        if (clientError != 0)
+            close()(Answer{.clientError = clientError});
+        else
+            close()(std::nullopt);
     }
 
     /// Lets go of the connection and hands the callback out, as calling it may destroy the transfer.

@@ -181,6 +181,39 @@ TEST_F(NetworkHttpClientTest, SendsBackWhatItWasToldOfTheVersionAndHearsThatNoth
     EXPECT_EQ(get(urlOf(confused)), std::nullopt);
 }
 
+TEST_F(NetworkHttpClientTest, TellsWhoSentValidatorsOfAClientErrorAndEveryoneOfTheAnswersDate)
+{
+    const auto ask = [&](const QTcpServer& server, const Validators& known) {
+        std::vector<std::optional<fq::Answer>> answers;
+        const Fetch fetch = network.getIfChanged(urlOf(server), {}, known,
+                                                 [&](const auto& answer) { answers.push_back(answer); });
+        EXPECT_TRUE(waitUntil([&] { return !answers.empty(); }));
+        return answers.at(0);
+    };
+    const Validators known{.entityTag = QByteArray(8000, 'v')};
+    for (const auto& [status, refusal] : {std::pair{"400 Bad Request", 400},
+                                          {"412 Precondition Failed", 412},
+                                          {"431 Request Header Fields Too Large", 431},
+                                          {"404 Not Found", 404},
+                                          {"500 Internal Server Error", 0}}) {
+        SCOPED_TRACE(status);
+        QTcpServer refusing;
+        answerWith(refusing, status, "");
+        const auto answer = ask(refusing, known);
+        EXPECT_EQ(answer ? answer->clientError : 0, refusal);
+        if (answer) {
+            EXPECT_TRUE(answer->body.isEmpty() && !answer->unchanged);
+        }
+        EXPECT_EQ(ask(refusing, {}), std::nullopt) << "asked without validators, a fault like any other";
+    }
+
+    QTcpServer dated;
+    answerWith(dated, "200 OK\r\nDate: Fri, 01 Jan 2027 10:00:00 GMT", "<a/>");
+    const auto answer = ask(dated, {});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->date, "Fri, 01 Jan 2027 10:00:00 GMT");
+}
+
 TEST_F(NetworkHttpClientTest, SendReadsNoBodyAndSaysNothingOfItsSize)
 {
     const CategoryLog warnings("fernaquil.network");
