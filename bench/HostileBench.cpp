@@ -18,6 +18,16 @@ const Targets targets{
      .atMost = 1.25,
      .times = Figure{"healthyServer", "peak"},
      .unit = "MB"},
+    {.work = "peak memory, big race, parameters whose head never ends, against a healthy server",
+     .figure = {"endlessHead", "peak"},
+     .atMost = 1.1,
+     .times = Figure{"healthyServer", "peak"},
+     .unit = "MB"},
+    {.work = "processor, big race, parameters whose head never ends, against a healthy server",
+     .figure = {"endlessHead", "processor"},
+     .atMost = 1.25,
+     .times = Figure{"healthyServer", "processor"},
+     .unit = "s"},
 };
 
 /// Long enough for several ticks of every followed device and a poll of every minute feed.
@@ -35,6 +45,7 @@ void followOn(State& state, const std::function<void(demo::RaceServer&)>& misbeh
         app.openTab(AppProgram::Data);
         QThread::sleep(WatchedSeconds);
         state.counters["peak"] = app.peakMegabytes();
+        state.counters["processor"] = app.processorSeconds();
     }
     server.restoreAll();
 }
@@ -57,6 +68,15 @@ void hostileServer(State& state)
     });
 }
 BENCHMARK(hostileServer)->Iterations(1)->Repetitions(1);
+
+/// The parameters answer a header line that never ends, as fast as the app reads it.
+void endlessHead(State& state)
+{
+    followOn(state, [](demo::RaceServer& server) {
+        server.floodHead(QString("/races/%1/xml/params/params.xml").arg(demo::RaceSite::Triathlon));
+    });
+}
+BENCHMARK(endlessHead)->Iterations(1)->Repetitions(1);
 
 } // namespace
 } // namespace fq::bench
