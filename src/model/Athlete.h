@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Competitor.h"
+#include "model/FixHistory.h"
 #include "model/ModelEvents.h"
 #include "model/course/GpsState.h"
 #include "model/course/ILocationObject.h"
@@ -91,6 +92,8 @@ public:
     double currentTime = 0, currentDistance = 0, currentDistanceToGo = 0, currentAverageSpeed = 0;
     /// The time of the fix that brought the athlete to the distance of its location; 0 before any.
     double distanceTimeUTC = 0;
+    /// What its tracker has shown of itself, by which the next fix is judged and the race clock runs.
+    FixHistory fixes;
 
 signals:
     void locationChanged();

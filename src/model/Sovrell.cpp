@@ -228,6 +228,7 @@ void Sovrell::forceStage(const Tour& tour) const
           tour.getStageByID(getParamNumberForKeyWithDefault("stageID", 0))}) {
         if (stage) {
             stage->setStartTime(DateUtils::now());
+            stage->startForced = true;
             return;
         }
     }

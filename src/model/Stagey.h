@@ -123,6 +123,8 @@ public:
     QString type;
     QDateTime date;
     double timezone = 0; ///< Minutes east of UTC.
+    /// Its start was moved to the present for a rehearsal, so it tells nothing of when its athletes set off.
+    bool startForced = false;
     double videoStartTime = 0;
     double videoStopTime = 0;
     QString sponsorName;

@@ -10,18 +10,27 @@ namespace fq {
 namespace {
 
 /// Moves the times of an athlete under way on to `now`. A time whose start is not known stays as it is.
+/// Runs on from the last fix's own times, by the time passed since it came, so that neither clock's setting
+/// matters. A time that the fix left at 0 runs from its start, on the tracker's clock; before any fix, as it
+/// stands.
 void advanceTimes(Athlete& athlete, double now)
 {
-    const auto since = [now](double start, double current) { return start == 0 ? current : now - start; };
+    const FixHistory& fixes = athlete.fixes;
+    const double passed = std::max(0.0, now - fixes.arrival);
+    const auto since = [&](double start, double atFix, double current) {
+        if (fixes.arrival > 0 && atFix > 0)
+            return atFix + passed;
+        return start == 0 ? current : fixes.trackerTime(now) - start;
+    };
     if (athlete.state == Athlete::State_SWIM)
-        athlete.swimTime = since(athlete.startTimeUTC, athlete.swimTime);
+        athlete.swimTime = since(athlete.startTimeUTC, fixes.swimTime, athlete.swimTime);
     else if (athlete.state == Athlete::State_BIKE)
-        athlete.bikeTime = since(athlete.bikeStartTimeUTC, athlete.bikeTime);
+        athlete.bikeTime = since(athlete.bikeStartTimeUTC, fixes.bikeTime, athlete.bikeTime);
     else if (athlete.state == Athlete::State_RUN)
-        athlete.runTime = since(athlete.runStartTimeUTC, athlete.runTime);
+        athlete.runTime = since(athlete.runStartTimeUTC, fixes.runTime, athlete.runTime);
     else
         return;
-    athlete.setTotalTime(Athlete::stepped(since(athlete.startTimeUTC, athlete.totalTime())));
+    athlete.setTotalTime(Athlete::stepped(since(athlete.startTimeUTC, fixes.totalTime, athlete.totalTime())));
 }
 
 } // namespace
@@ -215,10 +224,25 @@ void Tour::trackIfFavorite(const AthletePtr& athlete)
 {
     if (!_todaysStage)
         return;
-    if (!athlete->favorite())
+    if (athlete->favorite()) {
+        if (_todaysStage->athletes->size() < MaxTracked)
+            _todaysStage->addAthlete(athlete);
+    } else if (_todaysStage->hasAthlete(athlete)) {
         _todaysStage->removeAthlete(athlete);
-    else if (_todaysStage->athletes->size() < MaxTracked)
-        _todaysStage->addAthlete(athlete);
+        trackTheNextFavorites();
+    }
+}
+
+void Tour::trackTheNextFavorites()
+{
+    // By index: a listener of the stage may hand the race more athletes.
+    for (std::size_t i = 0; i < _followable.size() && _todaysStage; ++i) {
+        if (_todaysStage->athletes->size() >= MaxTracked)
+            return;
+        const AthletePtr athlete = _followable[i].first;
+        if (athlete->favorite() && !_todaysStage->hasAthlete(athlete))
+            _todaysStage->addAthlete(athlete);
+    }
 }
 
 void Tour::tick()

@@ -118,6 +118,8 @@ signals:
 private:
     void favoriteChanged(const Athlete& athlete);
     void trackIfFavorite(const AthletePtr& athlete);
+    /// Fills the places left among those tracked with favourites, in the athletes feed's order.
+    void trackTheNextFavorites();
     void tick();
 
     StagePtr _todaysStage;

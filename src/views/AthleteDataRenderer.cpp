@@ -40,10 +40,13 @@ QString speedText(double mph, int state)
                                        : Formatters::formatSpeed(mph, false);
 }
 
-QString fixTimeText(double timeUTC)
+/// By this device's clock, which the user reads: a tracker's own may be set hours off.
+QString fixTimeText(const Athlete& athlete)
 {
-    return timeUTC == 0 ? "-"
-                        : QLocale::c().toString(DateUtils::fromMillis(timeUTC).toLocalTime(), u"h:mm AP");
+    const double stamp = athlete.gpsState()->timeUTC();
+    return stamp == 0 ? "-"
+                      : QLocale::c().toString(
+                          DateUtils::fromMillis(athlete.fixes.deviceTime(stamp)).toLocalTime(), u"h:mm AP");
 }
 
 } // namespace
@@ -86,7 +89,7 @@ void AthleteDataRenderer::updateData()
     const Athlete& athlete = *_athlete;
     const GpsState& gps = *athlete.gpsState();
     part("athleteName")->setProperty("text", accessibleName());
-    part("updateTime")->setProperty("text", QString("Updated: " + fixTimeText(gps.timeUTC())));
+    part("updateTime")->setProperty("text", QString("Updated: " + fixTimeText(athlete)));
 
     updateTimeData();
     const bool underWay = athlete.state != Athlete::State_START && athlete.state != Athlete::State_FINISH;

@@ -133,6 +133,34 @@ TEST_F(TourTest, TracksFavouritesAndTheirNamesakes)
         << "the first in the feed's order";
 }
 
+TEST_F(TourTest, APlaceLeftAmongThoseTrackedGoesToTheNextFavouriteInTheFeedsOrder)
+{
+    const StagePtr stage = goLive();
+    std::vector<AthletePtr> ticked(Tour::MaxTracked + 21);
+    for (std::size_t i = 0; i < ticked.size(); ++i) {
+        ticked[i] = makeAthlete(QString("ROE Ann%1").arg(999 - i)); // Sorted against the feed's order.
+        ticked[i]->setFavorite(true);
+    }
+    tour->athletesLoaded(ticked);
+    ASSERT_EQ(stage->athletes->size(), Tour::MaxTracked);
+
+    ticked[3]->setFavorite(false);
+    EXPECT_EQ(stage->athletes->size(), Tour::MaxTracked);
+    EXPECT_TRUE(stage->hasAthlete(ticked[Tour::MaxTracked]));
+
+    for (std::size_t i = 10; i < 30; ++i)
+        ticked[i]->setFavorite(false);
+    std::vector<AthletePtr> followed(stage->athletes->items().begin(), stage->athletes->items().end());
+    std::ranges::sort(followed);
+    std::vector<AthletePtr> expected;
+    for (std::size_t i = 0; i < ticked.size(); ++i) {
+        if (ticked[i]->favorite())
+            expected.push_back(ticked[i]);
+    }
+    std::ranges::sort(expected);
+    EXPECT_EQ(followed, expected) << "every one ticked, once there is room";
+}
+
 TEST_F(TourTest, TheClockAdvancesTheRunningLegAndLeavesTimesWithoutAStart)
 {
     goLive();

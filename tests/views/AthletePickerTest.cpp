@@ -108,11 +108,18 @@ TEST_F(AthletePickerTest, SaysSoWhenATickLeavesSomeOutOfThoseFollowed)
     tap("Okay");
     EXPECT_EQ(followed().size(), Tour::MaxTracked);
 
-    // An untick makes no room for those left out: they share the name that is ticked still.
+    // An untick makes room for one of those left out, so Bo is left out in its place.
     tap("Ann Roe");
     EXPECT_FALSE(shows(TourAthletesView::NotAllFollowed));
+    EXPECT_EQ(followed().size(), Tour::MaxTracked);
     tap("Bo Roe");
     EXPECT_TRUE(shows(TourAthletesView::NotAllFollowed));
+    tap("Okay");
+
+    // Once all those ticked fit, nothing is left out.
+    picker().list()->rowClicked(2);
+    EXPECT_FALSE(shows(TourAthletesView::NotAllFollowed));
+    EXPECT_EQ(followed().size(), 1);
 }
 
 TEST_F(AthletePickerTest, ATickThatCannotBeStoredSaysSoAndStillHoldsUntilTheAppCloses)

@@ -115,7 +115,9 @@ TEST_F(DataTabTest, ShowsTheFiguresOfEachStateInMilesWhateverTheSetting)
     EXPECT_FALSE(shows("activityView"));
     EXPECT_FALSE(find("etaButton")->isEnabled());
 
-    clock.setNow(clock.now() + 3600000); // No one covers eleven miles in the five seconds of a tick.
+    // No one covers eleven miles in the five seconds of a tick. The times fed say how long it has been, and
+    // the race clock has run on by as much meanwhile.
+    clock.setNow(clock.now() + 4085000 - 900000 - 5000);
     fix("run", {{"distance", 11.99},
                 {"speed", 6},
                 {"swimTime", 1800000},
@@ -138,11 +140,13 @@ TEST_F(DataTabTest, TheRaceClockMovesTheTimesBetweenFixesAlsoBehindAnotherTab)
                  {"startTimeUTC", clock.now() - 3600000},
                  {"bikeStartTimeUTC", clock.now() - 60000}});
     advance(5000);
-    EXPECT_EQ(figures(), "1:00:10 | 1.0 mi | 0.0 mph | (-) | (-) | 01:10 | - | (-) | (-)");
+    // The fix was five seconds on its way, and nothing yet tells that from a tracker's clock five seconds
+    // behind; so the times run from its own stamp.
+    EXPECT_EQ(figures(), "1:00:05 | 1.0 mi | 0.0 mph | (-) | (-) | 01:05 | - | (-) | (-)");
     tap("Athletes");
     advance(5000);
     tap("Data");
-    EXPECT_TRUE(figures().startsWith("1:00:15 | "));
+    EXPECT_TRUE(figures().startsWith("1:00:10 | "));
 }
 
 TEST_F(DataTabTest, HasAPageForEachFollowedAthleteAndKeepsItsPlaceWhenTurned)

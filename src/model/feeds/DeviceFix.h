@@ -13,15 +13,13 @@ namespace DeviceFix {
 /// Puts a new athlete at the start, with every leg still to go.
 void placeAtStart(Athlete& athlete, const Course& course);
 
-/// Whether the element's fix is later than the last one applied.
-bool isNewer(const XmlElement& rider, const Athlete& athlete);
+/// Whether the element's fix is to be applied: later than the last by its tracker's own clock, from no
+/// other day, and at a speed that the athlete can have made since the last fix that told its distance, or
+/// since the start. Learns how the tracker's clock stands as it goes; logs a refusal.
+bool admit(const XmlElement& rider, Athlete& athlete, const Stagey& stage);
 
-/// Whether the athlete can have made the element's fix: one stamped well after this device's clock, or
-/// that implies a speed no one reaches on the legs since the athlete's last move along the course, is a
-/// tracker's error, and would otherwise hold the athlete there for the rest of the race. Logs a refusal.
-bool isPossible(const XmlElement& rider, const Athlete& athlete, const Stagey& stage);
-
-/// Updates the athlete in place. Gives false for one who has not started: that fix is not recorded.
+/// Updates the athlete in place, and records the fix in its history. Gives false for one who has not
+/// started: that fix is not recorded.
 bool apply(const XmlElement& rider, Athlete& athlete, const Stagey& stage);
 
 } // namespace DeviceFix

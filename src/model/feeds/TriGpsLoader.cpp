@@ -212,8 +212,7 @@ void TriGpsLoader::imeiSuccessCallbackWithData(const XmlElement& xml)
                 ++_made;
             }
         }
-        if (!athlete || !DeviceFix::isNewer(rider, *athlete)
-            || !DeviceFix::isPossible(rider, *athlete, *stage))
+        if (!athlete || !DeviceFix::admit(rider, *athlete, *stage))
             continue;
         updated.append(athlete);
         if (DeviceFix::apply(rider, *athlete, *stage))

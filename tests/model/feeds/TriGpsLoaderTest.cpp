@@ -54,9 +54,11 @@ protected:
         loader.imeiSuccessCallbackWithData(parse(tag("r", riders))->root());
     }
 
-    /// A fix for Ann, ten minutes after the last, unless the fields give its time.
+    /// A fix for Ann, ten minutes after the last, unless the fields give its time. It comes ten minutes after
+    /// the last too, whatever its time.
     void fix(const char* state, const Fields& fields = {})
     {
+        clock.setNow(clock.now() + FixInterval);
         QString xml = state ? tag("riderState", state) : QString();
         for (const auto& [name, value] : fields)
             xml += tag(name, value);
@@ -79,7 +81,7 @@ protected:
     StagePtr today;
     AthletePtr ann;
     static constexpr double FixInterval = 10 * Minute;
-    double fixTime = ManualClock::Start - Day;
+    double fixTime = ManualClock::Start - Hour; // When the stage began.
 };
 
 TEST_F(TriGpsLoaderTest, MakesOneAthleteOfEachNewDeviceWithAName)
@@ -220,25 +222,6 @@ TEST_F(TriGpsLoaderTest, ANumberThatIsNotFiniteCountsAsAbsent)
     }
 }
 
-TEST_F(TriGpsLoaderTest, AFixFromTheFutureIsDroppedAndBlocksNoneThatFollow)
-{
-    const CategoryLog log("fernaquil.fixes");
-    const double now = clock.now();
-    for (const double future : {now + 5 * Minute + 1, 253402300799000.0}) {
-        fix("run", {{"timeUTC", future}, {"distance", 12}});
-        EXPECT_EQ(std::tuple(ann->state, ann->gpsState()->timeUTC(), ann->gpsState()->distance),
-                  std::tuple(0, 0, 0));
-    }
-    EXPECT_EQ(log.count("from the future"), 2);
-    EXPECT_THAT(events.take(), testing::Not(testing::Contains("athleteUpdated")));
-
-    fix("run", {{"timeUTC", now - Minute}, {"distance", 12}});
-    fix("run", {{"timeUTC", now + 5 * Minute}, {"distance", 12.1}});
-    EXPECT_EQ(std::tuple(ann->gpsState()->timeUTC(), ann->gpsState()->distance),
-              std::tuple(now + 5 * Minute, 12.1));
-    EXPECT_EQ(log.lines().size(), 2);
-}
-
 TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
 {
     const struct {
@@ -259,6 +242,7 @@ TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
         const AthletePtr athlete = loader.tour()->getAthleteByBib(device);
         ASSERT_TRUE(athlete);
         for (const auto& [minutes, distance] : {std::pair{0.0, move.from}, {move.minutes, move.to}}) {
+            clock.setNow(then + minutes * Minute);
             deliver(riderXml(device, tag("riderState", move.state) + tag("distance", distance)
                                          + tag("timeUTC", then + minutes * Minute)));
         }
@@ -267,15 +251,16 @@ TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
     }
     EXPECT_EQ(log.count("mph"), 4);
 
-    // Measured from the fix that reached the distance, not from one that reported less.
-    for (const auto& [minutes, distance] : {std::pair{0.0, 5.0}, {10.0, 4.9}, {10.1, 5.2}})
+    // Measured from the last fix that told a distance, though it moved the athlete no farther: a stop of ten
+    // minutes, then a mile in six seconds, is no ride.
+    for (const auto& [minutes, distance] : {std::pair{0.0, 5.0}, {10.0, 4.9}, {10.1, 6.0}, {10.2, 5.1}})
         fix("bike", {{"timeUTC", then + minutes * Minute}, {"distance", distance}});
-    EXPECT_EQ(ann->gpsState()->distance, 5.2);
+    EXPECT_EQ(ann->gpsState()->distance, 5.1);
 }
 
 TEST_F(TriGpsLoaderTest, MakesAthletesOfUnknownDevicesOnlyWhenAsked)
 {
-    const QString running = tag("timeUTC", 1) + tag("riderState", "run");
+    const QString running = tag("timeUTC", ManualClock::Start) + tag("riderState", "run");
     const QString riders =
         riderXml("3", running) + riderXml("2", tag("name", "ROE Abe") + running) + riderXml("1", running);
     deliver(riders);
@@ -446,7 +431,8 @@ TEST_F(TriGpsLoaderTest, GivesAFetchUpAfterTwoTicks)
 
 TEST_F(TriGpsLoaderTest, TakesADeviceDocumentOfAFewKilobytesOnly)
 {
-    const QString document = tag("r", riderXml("1", tag("riderState", "run") + tag("timeUTC", 200)));
+    const QString document =
+        tag("r", riderXml("1", tag("riderState", "run") + tag("timeUTC", ManualClock::Start)));
     for (const auto& [padding, applied] : {std::pair{AnswerSize::Fix + 1, false}, {AnswerSize::Fix, true}}) {
         serve("live/1.xml", document + QString(padding - document.size(), u' '));
         loader.loadGpsForImei("1");
