@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -22,6 +23,7 @@ struct Override {
 
     Kind kind = None;
     RaceServer::Framing framing = RaceServer::Framing::Chunked;
+    std::optional<qint64> floodUpTo{};
     int status = 0;
     Document document{};
     QString location{};
@@ -44,7 +46,7 @@ struct RaceServer::Private {
     Override overrideFor(const QString& path) const;
     void record(const QString& path, const httplib::Request& request);
     bool hold(const QString& path, Override::Kind kind, const Connection& connection);
-    void flood(const QString& path, RaceServer::Framing framing, const Connection& connection);
+    void flood(const QString& path, const Override& override, const Connection& connection);
     void handle(const httplib::Request& request, httplib::Response& response, const Connection& connection);
     void respond(const QString& path, const std::optional<Document>& document,
                  const httplib::Request& request, httplib::Response& response);
@@ -108,13 +110,16 @@ bool RaceServer::Private::hold(const QString& path, Override::Kind kind, const C
     return open;
 }
 
-void RaceServer::Private::flood(const QString& path, RaceServer::Framing framing,
-                                const Connection& connection)
+void RaceServer::Private::flood(const QString& path, const Override& override, const Connection& connection)
 {
     constexpr qsizetype PieceSize = 8192;
-    static const std::string piece(PieceSize, ' ');
-    static const std::string chunk =
-        QByteArray::number(PieceSize, 16).toStdString() + "\r\n" + piece + "\r\n";
+    const RaceServer::Framing framing = override.framing;
+    const auto framed = [framing](qsizetype size) {
+        const std::string piece(size, ' ');
+        return framing == RaceServer::Framing::Chunked
+                   ? QByteArray::number(size, 16).toStdString() + "\r\n" + piece + "\r\n"
+                   : piece;
+    };
     std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n";
     head += framing == RaceServer::Framing::Chunked  ? "Transfer-Encoding: chunked\r\n"
             : framing == RaceServer::Framing::Length ? "Content-Length: 1000000000000\r\n"
@@ -122,9 +127,20 @@ void RaceServer::Private::flood(const QString& path, RaceServer::Framing framing
     ++stalled;
     const auto goOn = [&] { return overrideFor(path).kind == Override::Flood; };
     if (connection.pour(head + "\r\n", goOn)) {
-        const std::string& body = framing == RaceServer::Framing::Chunked ? chunk : piece;
-        while (connection.pour(body, goOn))
-            flooded += PieceSize;
+        const std::string body = framed(PieceSize);
+        qint64 left = override.floodUpTo.value_or(std::numeric_limits<qint64>::max());
+        bool open = true;
+        while (open && left > 0) {
+            const qint64 size = std::min<qint64>(left, PieceSize);
+            open = connection.pour(size == PieceSize ? body : framed(static_cast<qsizetype>(size)), goOn);
+            if (open) {
+                flooded += size;
+                left -= size;
+            }
+        }
+        // What the client has read so far stays with it, unfinished.
+        while (open && goOn())
+            open = connection.staysOpenFor(OverrideCheckInterval);
     }
     --stalled;
 }
@@ -162,7 +178,7 @@ void RaceServer::Private::handle(const httplib::Request& request, httplib::Respo
         hold(path, Override::Trickle, connection);
         break;
     case Override::Flood:
-        flood(path, override.framing, connection);
+        flood(path, override, connection);
         break;
     case Override::CutOff: {
         // The body is whole, so that only the missing bytes can tell a client that something went wrong.
@@ -251,9 +267,9 @@ void RaceServer::trickle(const QString& path)
     _private->set(path, {.kind = Override::Trickle});
 }
 
-void RaceServer::flood(const QString& path, Framing framing)
+void RaceServer::flood(const QString& path, Framing framing, std::optional<qint64> upTo)
 {
-    _private->set(path, {.kind = Override::Flood, .framing = framing});
+    _private->set(path, {.kind = Override::Flood, .framing = framing, .floodUpTo = upTo});
 }
 
 Traffic RaceServer::traffic() const
