@@ -191,6 +191,29 @@ TEST_F(DataTabTest, HasAPageForEachFollowedAthleteAndKeepsItsPlaceWhenTurned)
     EXPECT_TRUE(shows("Select an athlete in Athletes!"));
 }
 
+TEST_F(DataTabTest, KeepsItsPageWhenPlacedBeforeTheFrameThatLaysThePagesOut)
+{
+    app().tour()->getAthleteByBib(u"2")->setFavorite(true);
+    drag({380, 300}, {60, 300});
+    ASSERT_TRUE(restsOnPage(1));
+
+    // After a change of size a timer places the page on Qt's clock, which under load may come before the
+    // frame that lays the pages out at their new width. Here its work is done before, always.
+    QQuickItem* rows = find("rows");
+    find("list")->setWidth(800);
+    int timers = 0;
+    for (QObject* timer : rows->findChildren<QObject*>()) {
+        if (timer->inherits("QQmlTimer") && timer->property("running").toBool()) {
+            QMetaObject::invokeMethod(timer, "stop");
+            ++timers;
+        }
+    }
+    ASSERT_EQ(timers, 1);
+    QMetaObject::invokeMethod(rows, "showPage");
+    EXPECT_TRUE(restsOnPage(1));
+    EXPECT_TRUE(shows("Robert"));
+}
+
 TEST_F(DataTabTest, StepsTheIndicatorOfAWaitOnTheRaceClockAndOnlyOnThePageShown)
 {
     app().tour()->getAthleteByBib(u"2")->setFavorite(true);
