@@ -19,8 +19,12 @@ Item {
                 root.view.firstVisibleRow = index;
         }
         function showPage() {
-            if (root.view.paged)
-                positionViewAtIndex(Math.min(root.view.firstVisibleRow, count - 1), ListView.Beginning);
+            if (!root.view.paged)
+                return;
+            // The timer may come before the frame that lays the pages out at their new width, and a page
+            // placed by the old layout would stay where the view's bounds then put it.
+            forceLayout();
+            positionViewAtIndex(Math.min(root.view.firstVisibleRow, count - 1), ListView.Beginning);
         }
 
         objectName: "rows"

@@ -87,6 +87,11 @@ bool TileLoader::hasFailed(const TileId& id) const
     return tile != _wanted.end() && tile->second.retryDelay > 0;
 }
 
+qint64 TileLoader::bytesInFlight() const
+{
+    return _budget->used();
+}
+
 QString TileLoader::urlFor(const TileId& id) const
 {
     return QString(_urlTemplate)

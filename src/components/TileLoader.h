@@ -48,6 +48,8 @@ public:
     bool hasFailed(const TileId& id) const;
     /// From a failed tile until the next one that comes.
     bool failing() const { return _failing; }
+    /// What the tiles on their way hold between them, in bytes.
+    qint64 bytesInFlight() const;
 
 signals:
     /// A wanted tile has come or failed.

@@ -226,17 +226,27 @@ TEST_F(TileMapTest, TilesOnTheirWayShareABudgetOfTheirOwn)
     map.reset();
     TileLoader loader;
     loader.setUrlTemplate(settings.streetTiles.urlTemplate);
-    server.flood("/tiles/street/10/*");
+    // Each answer stays within a tile's 4 MB, and six of them pass the 16 MB that tiles on their way may hold
+    // together. So whichever order they are read in, exactly one stops, and the other five keep theirs.
+    constexpr qint64 Part = 3'000'000;
+    server.flood("/tiles/street/10/*", demo::RaceServer::Framing::Chunked, Part);
     const CategoryLog log("fernaquil.network");
     const std::vector<TileId> ids{{10, 0, 0}, {10, 1, 0}, {10, 2, 0}, {10, 3, 0}, {10, 4, 0}, {10, 5, 0}};
+    const auto failures = [&] {
+        return std::ranges::count_if(ids, [&](auto& id) { return loader.hasFailed(id); });
+    };
 
     loader.want(ids);
 
-    ASSERT_TRUE(
-        waitUntil([&] { return std::ranges::all_of(ids, [&](auto& id) { return loader.hasFailed(id); }); }));
-    // Six tiles of 4 MB each would hold more than the four that the budget allows, so one of them stops
-    // before it is too large. Only the first failure of a run warns.
+    // Five whole parts can only be held once one tile has stopped and no other can.
+    ASSERT_TRUE(waitUntil([&] { return failures() == 1 && loader.bytesInFlight() == 5 * Part; }));
     EXPECT_EQ(log.count("over the budget"), 1) << log.lines().join('\n').toStdString();
+
+    // The server hangs up on the rest. Only the first failure of a run warns.
+    server.restoreAll();
+    ASSERT_TRUE(waitUntil([&] { return failures() == std::ssize(ids); }));
+    EXPECT_EQ(loader.bytesInFlight(), 0);
+    EXPECT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(TileMapTest, FollowsADragAndGlidesOnAfterAFlickUntilItIsTouched)

@@ -47,6 +47,45 @@ TEST_F(StageyTest, ContentIsRequestedByItsFirstUserAndDroppedByItsLast)
     EXPECT_THAT(events.take(), ElementsAre("Stage_PlaysUnloaded", "Stage_PlaysRequested"));
 }
 
+TEST_F(StageyTest, KeepsTheNewestCommentaryWithinItsBounds)
+{
+    const qsizetype limit = Stagey::MaxPlayText;
+    const struct {
+        bool live;
+        qsizetype plays, text;
+        qsizetype kept;
+    } cases[] = {
+        {true, Stagey::MaxPlays, 1, Stagey::MaxPlays},
+        {true, Stagey::MaxPlays + 1, 1, Stagey::MaxPlays},
+        {false, Stagey::MaxPlays + 1, 1, Stagey::MaxPlays},
+        {true, 4, limit / 4, 4},
+        {true, 4, limit / 4 + 1, 3},
+        {false, 4, limit / 4, 4},
+        {false, 4, limit / 4 + 1, 3},
+    };
+    for (const auto& [live, count, text, kept] : cases) {
+        SCOPED_TRACE(testing::Message() << count << " plays of " << text << (live ? ", live" : ""));
+        const StagePtr stage = std::make_shared<Stagey>(nullptr);
+        stage->setIsLive(live);
+        std::vector<std::shared_ptr<Play>> plays;
+        for (qsizetype id = 1; id <= count; ++id) {
+            auto& play = plays.emplace_back(std::make_shared<Play>());
+            play->play_id = id;
+            play->title = "t";
+            play->comment = QString(text - 1, u'c');
+        }
+        stage->playsLoaded(plays);
+        const auto held = stage->plays();
+        ASSERT_EQ(held->size(), kept);
+        // The finish and the winner are the newest, at the top while live and at the bottom after.
+        const qsizetype newest = live ? 0 : kept - 1;
+        EXPECT_EQ(held->at(newest)->play_id, count);
+        EXPECT_EQ(held->at(kept - 1 - newest)->play_id, count - kept + 1);
+        EXPECT_EQ(stage->droppedPlay(count - kept), kept < count);
+        EXPECT_FALSE(stage->droppedPlay(count - kept + 1));
+    }
+}
+
 TEST_F(StageyTest, UnloadsItsDataUnlessLive)
 {
     events.watch(*stage, Stagey::PlaysUnloaded, Stagey::PhotosRequested, Stagey::PhotosLoaded,

@@ -376,6 +376,8 @@ TEST_F(VersionsManagerTest, NeverWritesThroughASymbolicLinkNorOutsideItsFolder)
         {"xml/live", elsewhere, "live/tour.xml"},
         {"xml", folders.storage() + "/stores", "PelomaraFavorites.json"},
         {"xml", elsewhere, "tour.xml"},
+        // A link to what does not exist yet has no real path to give it away.
+        {"xml/tour.xml", elsewhere + "/later.xml", "tour.xml"},
     };
     for (const auto& [link, target, file] : links) {
         SCOPED_TRACE(link.toStdString() + " -> " + target.toStdString());

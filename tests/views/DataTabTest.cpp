@@ -92,6 +92,27 @@ protected:
         return offered;
     }
 
+    /// Whether the pages have come to rest with the given one filling the view. A turn glides, and a change
+    /// of size places the page on the next frame; both run on Qt's own clock, so a test waits on this.
+    bool restsOnPage(int page)
+    {
+        return waitUntil([&] { return pageAtRest() == page; });
+    }
+    /// The page that fills the view while the pages stand still; none while they move or stand between two.
+    std::optional<int> pageAtRest()
+    {
+        QQuickItem* rows = find("rows");
+        if (rows->property("moving").toBool())
+            return {};
+        for (int page = 0; page < rows->property("count").toInt(); ++page) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, page));
+            if (item && item->x() == rows->property("contentX").toReal() && item->width() == rows->width())
+                return page;
+        }
+        return {};
+    }
+
     /// At mile 6, in twice the time that the speed model would need.
     void onTheBike(int imei = 1)
     {
@@ -156,17 +177,41 @@ TEST_F(DataTabTest, HasAPageForEachFollowedAthleteAndKeepsItsPlaceWhenTurned)
     robert->setFavorite(true);
     EXPECT_TRUE(shows("Page 1 of 2"));
     drag({380, 300}, {60, 300});
-    ASSERT_TRUE(waitUntil([&] { return !find("rows")->property("moving").toBool(); }));
+    ASSERT_TRUE(restsOnPage(1));
     EXPECT_TRUE(shows("Page 2 of 2"));
 
     resize(800, 400);
-    EXPECT_TRUE(waitUntil([&] { return shows("Robert") && find("Robert")->mapToScene({}).x() > 0; }));
+    EXPECT_TRUE(restsOnPage(1));
+    EXPECT_TRUE(shows("Robert"));
     EXPECT_TRUE(shows("Page 2 of 2"));
 
     robert->setFavorite(false);
     EXPECT_TRUE(waitUntil([&] { return shows("Anna Smith"); }));
     anna->setFavorite(false);
     EXPECT_TRUE(shows("Select an athlete in Athletes!"));
+}
+
+TEST_F(DataTabTest, KeepsItsPageWhenPlacedBeforeTheFrameThatLaysThePagesOut)
+{
+    app().tour()->getAthleteByBib(u"2")->setFavorite(true);
+    drag({380, 300}, {60, 300});
+    ASSERT_TRUE(restsOnPage(1));
+
+    // After a change of size a timer places the page on Qt's clock, which under load may come before the
+    // frame that lays the pages out at their new width. Here its work is done before, always.
+    QQuickItem* rows = find("rows");
+    find("list")->setWidth(800);
+    int timers = 0;
+    for (QObject* timer : rows->findChildren<QObject*>()) {
+        if (timer->inherits("QQmlTimer") && timer->property("running").toBool()) {
+            QMetaObject::invokeMethod(timer, "stop");
+            ++timers;
+        }
+    }
+    ASSERT_EQ(timers, 1);
+    QMetaObject::invokeMethod(rows, "showPage");
+    EXPECT_TRUE(restsOnPage(1));
+    EXPECT_TRUE(shows("Robert"));
 }
 
 TEST_F(DataTabTest, StepsTheIndicatorOfAWaitOnTheRaceClockAndOnlyOnThePageShown)

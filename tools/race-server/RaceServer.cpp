@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -24,6 +25,7 @@ struct Override {
 
     Kind kind = None;
     RaceServer::Framing framing = RaceServer::Framing::Chunked;
+    std::optional<qint64> floodUpTo{};
     int status = 0;
     Document document{};
     QString location{};
@@ -46,11 +48,13 @@ struct RaceServer::Private {
     Override overrideFor(const QString& path) const;
     void record(const QString& path, const httplib::Request& request);
     bool hold(const QString& path, Override::Kind kind, const Connection& connection);
-    void flood(const QString& path, RaceServer::Framing framing, const Connection& connection);
+    void flood(const QString& path, const Override& override, const Connection& connection);
     /// Sends the head, then the body again and again for as long as the override stands and the client takes
-    /// it.
+    /// it, or until `upTo` bytes of it are sent; then it holds the answer open, unfinished, while the
+    /// override stands.
     void pourWithoutEnd(const QString& path, Override::Kind kind, const std::string& head,
-                        const std::string& body, const Connection& connection);
+                        const std::function<std::string(qsizetype size)>& piece, const Connection& connection,
+                        std::optional<qint64> upTo = std::nullopt);
     void handle(const httplib::Request& request, httplib::Response& response, const Connection& connection);
     void respond(const QString& path, const std::optional<Document>& document,
                  const httplib::Request& request, httplib::Response& response);
@@ -119,22 +123,25 @@ bool RaceServer::Private::hold(const QString& path, Override::Kind kind, const C
     return open;
 }
 
-void RaceServer::Private::flood(const QString& path, RaceServer::Framing framing,
-                                const Connection& connection)
+void RaceServer::Private::flood(const QString& path, const Override& override, const Connection& connection)
 {
-    static const std::string piece(PieceSize, ' ');
-    static const std::string chunk =
-        QByteArray::number(PieceSize, 16).toStdString() + "\r\n" + piece + "\r\n";
+    const RaceServer::Framing framing = override.framing;
+    const auto framed = [framing](qsizetype size) {
+        const std::string piece(size, ' ');
+        return framing == RaceServer::Framing::Chunked
+                   ? QByteArray::number(size, 16).toStdString() + "\r\n" + piece + "\r\n"
+                   : piece;
+    };
     std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\n";
     head += framing == RaceServer::Framing::Chunked  ? "Transfer-Encoding: chunked\r\n"
             : framing == RaceServer::Framing::Length ? "Content-Length: 1000000000000\r\n"
                                                      : "Connection: close\r\n";
-    pourWithoutEnd(path, Override::Flood, head + "\r\n",
-                   framing == RaceServer::Framing::Chunked ? chunk : piece, connection);
+    pourWithoutEnd(path, Override::Flood, head + "\r\n", framed, connection, override.floodUpTo);
 }
 
 void RaceServer::Private::pourWithoutEnd(const QString& path, Override::Kind kind, const std::string& head,
-                                         const std::string& body, const Connection& connection)
+                                         const std::function<std::string(qsizetype size)>& piece,
+                                         const Connection& connection, std::optional<qint64> upTo)
 {
     ++stalled;
     bool waits = false;
@@ -144,10 +151,20 @@ void RaceServer::Private::pourWithoutEnd(const QString& path, Override::Kind kin
         waits = full;
         return overrideFor(path).kind == kind;
     };
-    if (connection.pour(head, goOn))
-        while (connection.pour(body, goOn))
-            flooded += PieceSize;
+    bool open = connection.pour(head, goOn);
+    const std::string whole = piece(PieceSize);
+    for (qint64 left = upTo.value_or(std::numeric_limits<qint64>::max()); open && left > 0;) {
+        const qsizetype size = static_cast<qsizetype>(std::min<qint64>(left, PieceSize));
+        open = connection.pour(size == PieceSize ? whole : piece(size), goOn);
+        if (open) {
+            flooded += size;
+            left -= size;
+        }
+    }
     waiting -= waits;
+    // What the client has read so far stays with it, unfinished.
+    while (open && upTo && overrideFor(path).kind == kind)
+        open = connection.staysOpenFor(OverrideCheckInterval);
     --stalled;
 }
 
@@ -184,11 +201,13 @@ void RaceServer::Private::handle(const httplib::Request& request, httplib::Respo
         hold(path, Override::Trickle, connection);
         break;
     case Override::Flood:
-        flood(path, override.framing, connection);
+        flood(path, override, connection);
         break;
     case Override::FloodHead:
-        pourWithoutEnd(path, Override::FloodHead,
-                       "HTTP/1.1 200 OK\r\nX-Padding: ", std::string(PieceSize, 'x'), connection);
+        pourWithoutEnd(
+            path, Override::FloodHead,
+            "HTTP/1.1 200 OK\r\nX-Padding: ", [](qsizetype size) { return std::string(size, 'x'); },
+            connection);
         break;
     case Override::TrickleHead:
         connection.send("HTTP/1.1 200 OK\r\nX-Padding: ");
@@ -281,9 +300,9 @@ void RaceServer::trickle(const QString& path)
     _private->set(path, {.kind = Override::Trickle});
 }
 
-void RaceServer::flood(const QString& path, Framing framing)
+void RaceServer::flood(const QString& path, Framing framing, std::optional<qint64> upTo)
 {
-    _private->set(path, {.kind = Override::Flood, .framing = framing});
+    _private->set(path, {.kind = Override::Flood, .framing = framing, .floodUpTo = upTo});
 }
 
 int RaceServer::floodsWaiting() const

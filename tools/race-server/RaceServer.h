@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fq::demo {
@@ -68,7 +69,10 @@ public:
     enum class Framing { Chunked, Length, Close };
     /// Sends the headers, then a body without end as fast as the client takes it: in chunks, under a length
     /// of a terabyte, or until the connection closes. When the override goes, it hangs up.
-    void flood(const QString& path, Framing framing = Framing::Chunked);
+    ///
+    /// With `upTo`, the body stops after that many bytes and the answer stays open, unfinished, until the
+    /// override goes: a client then holds what it has read for as long as the test needs.
+    void flood(const QString& path, Framing framing = Framing::Chunked, std::optional<qint64> upTo = {});
     /// Sends a status line, then one header line that never ends, as fast as the client takes it. When the
     /// override goes, it hangs up.
     void floodHead(const QString& path);

@@ -4,6 +4,7 @@
 #include "views/map/OpenStreetMap.h"
 
 #include <QDeadlineTimer>
+#include <QThreadPool>
 
 #include <random>
 
@@ -66,6 +67,66 @@ protected:
         while (!waitUntil([this] { return !line.preparing(); }) && !deadline.hasExpired()) {
         }
         EXPECT_FALSE(line.preparing()) << "the line is still being prepared";
+    }
+
+    /// A route through what is under these pixels now, with `points` evenly along each stretch.
+    RoutePtr routeThrough(const QPolygonF& pixels, int points = 1)
+    {
+        auto route = std::make_shared<Route>();
+        for (qsizetype i = 0; i < pixels.size(); ++i) {
+            for (int step = 0; step < (i + 1 < pixels.size() ? points : 1); ++step) {
+                const QPointF pixel = i + 1 < pixels.size()
+                                          ? pixels[i] + (pixels[i + 1] - pixels[i]) * step / points
+                                          : pixels[i];
+                route->emplace_back(std::make_shared<CoursePoint>())
+                    ->copy(map.screenXYToLocation(pixel.x(), pixel.y()));
+            }
+        }
+        return route;
+    }
+
+    /// The drawn point furthest from the route, in pixels of the map as it is now.
+    double strayOfDrawing(const Route& route)
+    {
+        QPolygonF wanted;
+        for (const PointPtr& point : route)
+            wanted.append(map.locationToScreenXY(*point));
+        double worst = 0;
+        for (const MapSprite::Line& drawn : line.sprite().lines()) {
+            for (const QPolygonF& part : drawn.parts) {
+                for (const QPointF& point : part) {
+                    const QPointF pixel = line.sprite().mapToItem(&line, point);
+                    double stray = QLineF(pixel, wanted.first()).length();
+                    for (qsizetype i = 1; i < wanted.size(); ++i)
+                        stray = std::min(stray,
+                                         ProjectedRoute::distanceToStretch(pixel, wanted[i - 1], wanted[i]));
+                    worst = std::max(worst, stray);
+                }
+            }
+        }
+        return worst;
+    }
+
+    /// Until the work on any route, the old ones' included, has come back.
+    void awaitAllWork()
+    {
+        nextFrame(window());
+        // Short, for the work here is cheap: a line that never comes fails soon.
+        EXPECT_TRUE(waitUntil([this] { return !line.preparing(); })) << "the line is still being prepared";
+        QThreadPool::globalInstance()->waitForDone();
+        turns(1);
+        EXPECT_FALSE(line.preparing());
+    }
+
+    static void turns(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            bool turned = false;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [&] { turned = true; }, Qt::QueuedConnection);
+            while (!turned)
+                QCoreApplication::processEvents();
+        }
     }
 
     static constexpr double Longitude = -105.2;
@@ -273,6 +334,81 @@ TEST_F(MapCourseOverlayTest, AnswersATouchWhileAMillionPointRouteIsBeingPrepared
     EXPECT_TRUE(answeredWhilePreparing);
     awaitLine();
     EXPECT_FALSE(line.sprite().lines().at(0).parts.isEmpty());
+}
+
+TEST_F(MapCourseOverlayTest, DrawsOnlyTheNewRouteSetBeforeTheOldOneIsReady)
+{
+    const RoutePtr first = switchbacks(200'000, 35);
+    const struct {
+        const char* when;
+        std::function<void()> wait;
+    } moments[] = {
+        {"at once", [] {}},
+        {"a turn later", [] { turns(1); }},
+        {"5 turns later", [] { turns(5); }},
+        {"20 turns later", [] { turns(20); }},
+        {"100 turns later", [] { turns(100); }},
+        {"once it is drawn", [this] { awaitLine(); }},
+        // The drawing for a pan is cut elsewhere at once.
+        {"while a view of it is cut",
+         [this] {
+             awaitLine();
+             pan(300, 300);
+             pan(-300, -300);
+         }},
+    };
+    const RoutePtr seconds[] = {routeThrough({{50, 300}, {350, 300}}, 3000),
+                                routeThrough({{50, 300}, {350, 300}, {350, 350}})};
+    for (const RoutePtr& second : seconds) {
+        for (const auto& [when, wait] : moments) {
+            SCOPED_TRACE(std::to_string(second->size()) + " points set " + when);
+            map.setZoom(10);
+            map.setLocation(GpsPoint(Longitude, Latitude));
+            line.setRoute(first);
+            nextFrame(window());
+            wait();
+            line.setRoute(second);
+            nextFrame(window());
+            EXPECT_LE(strayOfDrawing(*second), 1) << "as soon as it is set";
+            awaitAllWork();
+            ASSERT_FALSE(line.sprite().lines().empty());
+            EXPECT_FALSE(line.sprite().lines().at(0).parts.isEmpty());
+            EXPECT_LE(strayOfDrawing(*second), 1);
+            // Drawn again from what was prepared for it.
+            map.setZoom(11);
+            awaitAllWork();
+            EXPECT_FALSE(line.sprite().lines().at(0).parts.isEmpty());
+            EXPECT_LE(strayOfDrawing(*second), 1) << "at the next zoom";
+        }
+    }
+}
+
+TEST_F(MapCourseOverlayTest, DrawsALongRouteAgainToTheEdgesAfterAPanAlongOneAxis)
+{
+    line.setRoute(routeThrough({{-3000, 200}, {3400, 200}}, 3000));
+    awaitLine();
+    for (const double way : {300, -300, -300}) {
+        SCOPED_TRACE(way);
+        EXPECT_TRUE(pan(way, 0));
+        awaitLine();
+        EXPECT_EQ(colorAt(3, 200), Qt::yellow);
+        EXPECT_EQ(colorAt(396, 200), Qt::yellow);
+    }
+    EXPECT_FALSE(pan(30, 30));
+}
+
+TEST_F(MapCourseOverlayTest, KeepsALongRouteOnItsRoadsUntilTheLineForANewScaleComes)
+{
+    const RoutePtr route = routeThrough({{300, 0}, {300, 400}, {0, 400}}, 1500);
+    line.setRoute(route);
+    awaitLine();
+    // As a pinch does, between two levels, and without a turn of the event loop for the new line to come.
+    map.map()->shift({200, 200}, {200, 200}, 10.3);
+    EXPECT_EQ(map.zoom(), 10);
+    EXPECT_LE(strayOfDrawing(*route), 0.5);
+    EXPECT_NEAR(map.locationToScreenXY(*route->front()).x(), 200 + 100 * std::exp2(0.3), 0.01);
+    awaitLine();
+    EXPECT_LE(strayOfDrawing(*route), 0.5);
 }
 
 TEST_F(MapCourseOverlayTest, DrawsAllOfALineOfVeryManyCorners)

@@ -130,6 +130,10 @@ void MapCourseOverlay::startOver()
     _projected.reset();
     _projecting.reset();
     _wanted.reset();
+    // Work on the old route is left to finish unheeded: waiting for it would hold back the new one, and
+    // nothing would start the new one when it ends.
+    _weighingFor.reset();
+    _cuttingFor.reset();
 }
 
 void MapCourseOverlay::projectSlice(std::size_t first)
