@@ -100,6 +100,12 @@ const QByteArray& twiceTheAthletesBytes()
     return bytes;
 }
 
+/// Where the root element's content begins, past the declaration and the root's own tag.
+qsizetype rootContent(const QByteArray& bytes)
+{
+    return bytes.indexOf('>', bytes.indexOf('<', bytes.indexOf("?>") + 2)) + 1;
+}
+
 /// The athletes, with tags of attributes put before them.
 QByteArray athletesAfter(int tags, int attributes)
 {
@@ -108,8 +114,7 @@ QByteArray athletesAfter(int tags, int attributes)
         tag += " a" + QByteArray::number(i) + "=''";
     tag += "/>";
     QByteArray bytes = athletesBytes();
-    const qsizetype root = bytes.indexOf('>', bytes.indexOf('<', bytes.indexOf("?>") + 2)) + 1;
-    return bytes.insert(root, tag.repeated(tags));
+    return bytes.insert(rootContent(bytes), tag.repeated(tags));
 }
 
 /// As many tags of 1,000 attributes as the bound on the whole document lets through.
@@ -131,7 +136,7 @@ const QByteArray& plainBytes()
 {
     static const QByteArray bytes = [] {
         QByteArray bytes = athletesBytes();
-        const qsizetype root = bytes.indexOf('>', bytes.indexOf('<', bytes.indexOf("?>") + 2)) + 1;
+        const qsizetype root = rootContent(bytes);
         const QByteArray riders = bytes.sliced(root, bytes.lastIndexOf("</") - root);
         while (bytes.size() < denseBytes().size())
             bytes.insert(root, riders);

@@ -30,6 +30,11 @@ constexpr double Every = 5.0 / 60; // Minutes.
 constexpr double Lag = 2 * Second; // What a fix spends on its way.
 const double RaceStart = ManualClock::Start - Hour;
 
+XmlPtr parse(const QString& xml)
+{
+    return XmlDocument::parse(xml.toUtf8());
+}
+
 /// A followed athlete on a ten-mile run, a long triathlon or a gran fondo that began an hour ago, as real
 /// races' clocks and trackers go wrong.
 class TrackerClocksTest : public RaceFixture {
@@ -44,8 +49,7 @@ protected:
                                    ? stage("fondo", routeXml("route", 0, 100))
                                    : stage("triathlon", routeXml("swim", 0, 1.2) + routeXml("bike", 1.2, 57.2)
                                                             + routeXml("run", 57.2, 70.3));
-        TourPtr race =
-            RaceDocuments::readRace(XmlDocument::parse(tag("tour", tag("id", 7) + stages).toUtf8())->root());
+        TourPtr race = RaceDocuments::readRace(parse(tag("tour", tag("id", 7) + stages))->root());
         race->tourLoaded();
         race->updateTodaysStage();
         return race;
@@ -71,8 +75,7 @@ protected:
             rider += tag("startTimeUTC", RaceStart + stampsOff);
         if (row.times != Times::NoDurations)
             rider += tag("totalTime", minutes * Minute);
-        loader.imeiSuccessCallbackWithData(
-            XmlDocument::parse(tag("r", tag("rider", rider)).toUtf8())->root());
+        loader.imeiSuccessCallbackWithData(parse(tag("r", tag("rider", rider)))->root());
     }
 
     TriGpsLoader loader;
@@ -167,8 +170,7 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
         loader.reset();
         loader.setTour(readRace(row.sport));
         loader.athletesSuccessCallbackWithData(
-            XmlDocument::parse(tag("r", tag("rider", tag("imei", 1) + tag("name", "ROE Ann"))).toUtf8())
-                ->root());
+            parse(tag("r", tag("rider", tag("imei", 1) + tag("name", "ROE Ann"))))->root());
         const AthletePtr ann = loader.tour()->athletes->at(0);
 
         double minutes = 0;
