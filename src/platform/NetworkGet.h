@@ -17,7 +17,7 @@ class QUrl;
 namespace fq {
 
 /// One GET on a network access manager, bounded in size and time: the map tiles', for the manager's disk
-/// cache. The feeds have `HttpGet`. Destroying it hangs up at once.
+/// cache. The feeds have `NetworkHttpClient`. Destroying it hangs up at once.
 ///
 /// What Qt may buffer below it is bounded too, so that an answer which comes faster than it is read waits in
 /// the socket rather than in memory. An optional budget bounds the bytes held by all GETs that share it.

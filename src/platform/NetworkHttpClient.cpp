@@ -1,96 +1,369 @@
 #include "platform/NetworkHttpClient.h"
 
-#include "platform/HttpGet.h"
+#include "platform/ByteBudget.h"
+#include "platform/CurlLoop.h"
 #include "platform/Logging.h"
+#include "platform/Settings.h"
+#include "platform/Timer.h"
+
+#include <QNetworkProxyFactory>
+#include <QUrl>
 
 namespace fq {
+namespace {
+
+constexpr long MaxRedirects = 10;
+/// Idle connections kept: as many as the fetches the app makes at once (a wave of trackers and the feeds
+/// polled beside them), so that over HTTP/1.1 each poll finds one.
+constexpr long KeptConnections = 24;
+/// What is read of an answer whose body is not wanted, so that its connection can carry the next request.
+/// A larger one is hung up on.
+constexpr qint64 DiscardedBytes = AnswerSize::Fix;
+constexpr int NotModified = 304;
+
+bool isHttp(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+}
+
+/// Whether an answer of that status sends the request elsewhere. Not Modified is the answer itself.
+bool isRedirect(long status)
+{
+    return status >= 300 && status < 400 && status != NotModified;
+}
+
+/// curl takes http_proxy, https_proxy, all_proxy and no_proxy from the environment by itself. Where none is
+/// set, the system's proxy as Qt reports it (a phone's Wi-Fi proxy, the desktop's settings); empty for none.
+QByteArray systemProxyFor(const QUrl& url)
+{
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return {};
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
+    if (proxies.isEmpty())
+        return {};
+    const QNetworkProxy& proxy = proxies.first();
+    const char* scheme = proxy.type() == QNetworkProxy::HttpProxy     ? "http"
+                         : proxy.type() == QNetworkProxy::Socks5Proxy ? "socks5h"
+                                                                      : nullptr;
+    if (scheme == nullptr || proxy.hostName().isEmpty())
+        return {};
+    QUrl address;
+    address.setScheme(scheme);
+    address.setHost(proxy.hostName());
+    address.setPort(proxy.port());
+    address.setUserName(proxy.user());
+    address.setPassword(proxy.password());
+    return address.toEncoded();
+}
+
+} // namespace
 
 struct NetworkHttpClient::Shared {
-    explicit Shared(qint64 budget) : budget(std::make_shared<ByteBudget>(budget)) {}
+    explicit Shared(qint64 budget) : budget(budget) {}
 
-    HttpConnections connections;
-    std::shared_ptr<ByteBudget> budget;
+    CurlLoop loop{KeptConnections};
+    ByteBudget budget;
+    QByteArray authorities;
     int busy = 0;
+    qint64 connections = 0;
 };
 
 /// One GET, from the call until its callback or its cancelling.
 class NetworkHttpClient::Transfer : public QObject {
 public:
     Transfer(std::shared_ptr<Shared> shared, const QString& url, FetchLimits limits, const Validators& known,
-             AnswerCallback callback)
-        : _shared(std::move(shared)), _url(url), _known(known), _callback(std::move(callback))
-    {
-        ++_shared->busy;
-        const QUrl target(url);
-        if (target.scheme() != u"http" && target.scheme() != u"https") {
-            QMetaObject::invokeMethod(
-                this, [this] { fail("not an HTTP address"); }, Qt::QueuedConnection);
-            return;
-        }
-        _get.emplace(
-            _shared->connections, target, limits.maxBytes, limits.timeout * 1000,
-            [this](const GetOutcome& outcome) { finish(outcome); }, _shared->budget,
-            GetAsking{.known = known, .headOnly = limits.headOnly});
-    }
-
-    ~Transfer() override { close(); }
+             AnswerCallback callback);
+    ~Transfer() override;
+    Q_DISABLE_COPY_MOVE(Transfer)
 
 private:
-    void finish(const GetOutcome& outcome)
-    {
-        constexpr int NotModified = 304;
-        if (outcome.status == NotModified && !_known.isEmpty() && outcome.body)
-            close()(Answer{.validators = outcome.validators.isEmpty() ? _known : outcome.validators,
-                           .unchanged = true});
-        else if (outcome.status >= 300)
-            fail("status " + QByteArray::number(outcome.status), refusal(outcome.status));
-        else if (!outcome.body)
-            fail(outcome.fault);
-        else
-            close()(Answer{.body = *outcome.body, .validators = outcome.validators, .date = outcome.date});
-    }
+    /// What is done with the bytes of the body that comes.
+    enum class Reading { Head, Body, Discarded };
 
+    void start(const QUrl& url);
+    static size_t onHead(char* bytes, size_t, size_t size, void* transfer);
+    static size_t onBody(char* bytes, size_t, size_t size, void* transfer);
+    static int onProgress(void* transfer, curl_off_t, curl_off_t received, curl_off_t, curl_off_t);
+    /// Each returns false to have curl stop, once the reason is written down.
+    bool headLine(QByteArrayView line);
+    bool headEnded();
+    bool body(QByteArrayView bytes);
+    bool stop(const QByteArray& fault);
+
+    void ended(CURLcode result);
     /// A client error to a request that sent validators may be the server refusing them, which the caller
     /// needs to know to ask without them.
-    int refusal(int status) const
-    {
-        constexpr int ClientErrors = 400, ServerErrors = 500;
-        return !_known.isEmpty() && status >= ClientErrors && status < ServerErrors ? status : 0;
-    }
-
-    void fail(const QByteArray& reason, int clientError = 0)
-    {
-        if (!_callback)
-            return;
-        // Feeds ask for files before they exist, so a missing one is no sign of trouble.
-        const QString message = "Could not fetch " + loggable(_url) + ": " + reason;
-        if (reason == "status 404")
-            qCInfo(logNetwork).noquote() << message;
-        else
-            qCWarning(logNetwork).noquote() << message;
-        if (clientError != 0)
-            close()(Answer{.clientError = clientError});
-        else
-            close()(std::nullopt);
-    }
-
-    /// Lets go of the connection and hands the callback out, as calling it may destroy the transfer.
-    AnswerCallback close()
-    {
-        if (_callback)
-            --_shared->busy;
-        return std::exchange(_callback, nullptr);
-    }
+    int refusal(long status) const;
+    void fail(const QByteArray& reason, int clientError = 0);
+    /// Lets go of the handle, the deadline and the budget, and hands the callback out, as calling it may
+    /// destroy the transfer.
+    AnswerCallback close();
 
     std::shared_ptr<Shared> _shared;
     QString _url;
+    FetchLimits _limits;
     Validators _known;
     AnswerCallback _callback; ///< Empty once the transfer is over.
-    /// None for an address that is not HTTP. After the shared state, as it uses its connections.
-    std::optional<HttpGet> _get;
+    CURL* _easy = nullptr;
+    curl_slist* _fields = nullptr;
+    char _error[CURL_ERROR_SIZE] = {};
+    Timer _deadline;
+
+    Reading _reading = Reading::Head;
+    qint64 _headBytes = 0;
+    int _headLines = 0;
+    long _status = 0;
+    QByteArray _location, _contentLength;
+    Validators _validators;
+    QByteArray _date;
+    /// What curl had counted of bytes as sent when this answer's body began, before which come the bodies of
+    /// the redirects.
+    curl_off_t _receivedBefore = -1;
+    QByteArray _body;
+    qint64 _held = 0; ///< Of the budget: what the body holds, or held before it was handed over.
+    qint64 _discarded = 0;
+    bool _enough = false; ///< The transfer was stopped because all that is wanted of it had come.
+    QByteArray _fault;    ///< Why it was stopped otherwise.
 };
 
+NetworkHttpClient::Transfer::Transfer(std::shared_ptr<Shared> shared, const QString& url, FetchLimits limits,
+                                      const Validators& known, AnswerCallback callback)
+    : _shared(std::move(shared)), _url(url), _limits(limits), _known(known), _callback(std::move(callback))
+{
+    ++_shared->busy;
+    _deadline.startOnce(limits.timeout * 1000, [this] { fail("timed out"); });
+    if (const QUrl target(url); isHttp(target))
+        start(target);
+    else
+        // In a later turn, as the callback must never come from inside the call.
+        QMetaObject::invokeMethod(
+            this, [this] { fail("not an HTTP address"); }, Qt::QueuedConnection);
+}
+
+NetworkHttpClient::Transfer::~Transfer()
+{
+    close();
+}
+
+void NetworkHttpClient::Transfer::start(const QUrl& url)
+{
+    _easy = curl_easy_init();
+    const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(_easy, option, value); };
+    set(CURLOPT_URL, url.toEncoded().constData());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, MaxRedirects);
+    set(CURLOPT_USERAGENT, ("Fernaquil/" + Settings::version().toLatin1()).constData());
+    // Every coding that this curl can unpack.
+    set(CURLOPT_ACCEPT_ENCODING, "");
+    set(CURLOPT_NOSIGNAL, 1L);
+    // Over TLS, where HTTP/2 may be agreed, waits for a connection that may carry several requests at once
+    // rather than opening another. Plain http speaks HTTP/1.1, a connection to each request on its way.
+    set(CURLOPT_PIPEWAIT, long{url.scheme() == u"https"});
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    set(CURLOPT_ERRORBUFFER, _error);
+    set(CURLOPT_HEADERFUNCTION, &Transfer::onHead);
+    set(CURLOPT_HEADERDATA, this);
+    set(CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    set(CURLOPT_XFERINFODATA, this);
+    set(CURLOPT_NOPROGRESS, 0L);
+#ifdef Q_OS_ANDROID
+    // The system's store: curl's built-in bundle path does not exist there.
+    set(CURLOPT_CAPATH, "/system/etc/security/cacerts");
+#endif
+    if (!_shared->authorities.isEmpty()) {
+        curl_blob authorities{.data = _shared->authorities.data(),
+                              .len = size_t(_shared->authorities.size()),
+                              .flags = CURL_BLOB_NOCOPY};
+        set(CURLOPT_CAINFO_BLOB, &authorities);
+    }
+    if (const QByteArray proxy = systemProxyFor(url); !proxy.isEmpty())
+        set(CURLOPT_PROXY, proxy.constData());
+    if (!_known.entityTag.isEmpty())
+        _fields = curl_slist_append(_fields, ("If-None-Match: " + _known.entityTag).constData());
+    if (!_known.lastModified.isEmpty())
+        _fields = curl_slist_append(_fields, ("If-Modified-Since: " + _known.lastModified).constData());
+    set(CURLOPT_HTTPHEADER, _fields);
+    _shared->loop.add(_easy, [this](CURLcode result) { ended(result); });
+}
+
+size_t NetworkHttpClient::Transfer::onHead(char* bytes, size_t /*one*/, size_t size, void* transfer)
+{
+    return static_cast<Transfer*>(transfer)->headLine(QByteArrayView(bytes, qsizetype(size))) ? size : 0;
+}
+
+size_t NetworkHttpClient::Transfer::onBody(char* bytes, size_t /*one*/, size_t size, void* transfer)
+{
+    return static_cast<Transfer*>(transfer)->body(QByteArrayView(bytes, qsizetype(size))) ? size : 0;
+}
+
+/// The bytes as sent, before they are unpacked: an answer that unpacks to little or nothing is bounded too.
+int NetworkHttpClient::Transfer::onProgress(void* transfer, curl_off_t /*expected*/, curl_off_t received,
+                                            curl_off_t /*toSend*/, curl_off_t /*sent*/)
+{
+    auto& self = *static_cast<Transfer*>(transfer);
+    if (self._reading != Reading::Body || self._receivedBefore < 0
+        || received - self._receivedBefore <= self._limits.maxBytes)
+        return 0;
+    return self.stop("answer too large") ? 0 : 1;
+}
+
+/// curl hands over each line of every head: of the redirects, of interim answers, and of the final answer.
+/// Each head is bounded on its own, the blank line that ends it included.
+bool NetworkHttpClient::Transfer::headLine(QByteArrayView line)
+{
+    if (line.startsWith("HTTP/")) {
+        _reading = Reading::Head;
+        _headBytes = 0;
+        _headLines = 0;
+        _location.clear();
+        _contentLength.clear();
+        _validators = {};
+        _date.clear();
+    }
+    _headBytes += line.size();
+    if (++_headLines > MaxHeadLines || _headBytes > MaxHeadBytes)
+        return stop("head too large");
+    const QByteArrayView trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return headEnded();
+    const qsizetype colon = trimmed.indexOf(':');
+    if (colon <= 0)
+        return true;
+    const QByteArrayView name = trimmed.first(colon).trimmed();
+    const QByteArray value = trimmed.sliced(colon + 1).trimmed().toByteArray();
+    for (const auto& [wanted, field] : {std::pair{"ETag", &_validators.entityTag},
+                                        {"Last-Modified", &_validators.lastModified},
+                                        {"Date", &_date},
+                                        {"Location", &_location},
+                                        {"Content-Length", &_contentLength}})
+        if (name.compare(QByteArrayView(wanted), Qt::CaseInsensitive) == 0)
+            *field = value;
+    return true;
+}
+
+/// A redirect's own body is never part of the answer (curl reads it past), nor is that of an answer whose
+/// body is not wanted or that is an error: that is read only to keep the connection.
+bool NetworkHttpClient::Transfer::headEnded()
+{
+    curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &_status);
+    if (_status < 200)
+        return true;
+    if (isRedirect(_status) && !_location.isEmpty()) {
+        const char* here = nullptr;
+        curl_easy_getinfo(_easy, CURLINFO_EFFECTIVE_URL, &here);
+        const QUrl from(QString::fromUtf8(here));
+        const QUrl to = from.resolved(QUrl(QString::fromUtf8(_location)));
+        if (!isHttp(to) || (from.scheme() == u"https" && to.scheme() == u"http"))
+            return stop("redirect refused");
+        return true;
+    }
+    if (_status >= 400 || _status == NotModified || _limits.headOnly) {
+        _reading = Reading::Discarded;
+        return true;
+    }
+    bool announced = false;
+    if (const qint64 length = _contentLength.toLongLong(&announced); announced && length > _limits.maxBytes)
+        return stop("answer too large");
+    curl_off_t received = 0;
+    curl_easy_getinfo(_easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    _receivedBefore = received;
+    _reading = Reading::Body;
+    return true;
+}
+
+bool NetworkHttpClient::Transfer::body(QByteArrayView bytes)
+{
+    if (_reading == Reading::Discarded) {
+        _discarded += bytes.size();
+        if (_discarded <= DiscardedBytes)
+            return true;
+        _enough = true;
+        return false;
+    }
+    if (_reading != Reading::Body)
+        return true;
+    if (_body.size() + bytes.size() > _limits.maxBytes)
+        return stop("answer too large");
+    if (!_shared->budget.take(bytes.size()))
+        return stop("over the budget");
+    _held += bytes.size();
+    _body += bytes;
+    return true;
+}
+
+bool NetworkHttpClient::Transfer::stop(const QByteArray& fault)
+{
+    _fault = fault;
+    return false;
+}
+
+void NetworkHttpClient::Transfer::ended(CURLcode result)
+{
+    curl_off_t opened = 0;
+    if (curl_easy_getinfo(_easy, CURLINFO_NUM_CONNECTS, &opened) == CURLE_OK)
+        _shared->connections += opened;
+    if (!_fault.isEmpty())
+        return fail(_fault);
+    if (result != CURLE_OK && !_enough) {
+        const QByteArray detail =
+            _error[0] != 0 ? QByteArray(_error) : QByteArray(curl_easy_strerror(result));
+        return fail(result == CURLE_TOO_MANY_REDIRECTS ? "too many redirects" : detail);
+    }
+    if (_status == NotModified && !_known.isEmpty())
+        return close()(Answer{.validators = _validators.isEmpty() ? _known : _validators, .unchanged = true});
+    if (_status >= 300 || _status < 200)
+        return fail("status " + QByteArray::number(_status), refusal(_status));
+    if (_limits.headOnly)
+        return close()(Answer{});
+    Answer answer{.body = std::exchange(_body, {}), .validators = _validators, .date = _date};
+    close()(answer);
+}
+
+int NetworkHttpClient::Transfer::refusal(long status) const
+{
+    constexpr int ClientErrors = 400, ServerErrors = 500;
+    return !_known.isEmpty() && status >= ClientErrors && status < ServerErrors ? int(status) : 0;
+}
+
+void NetworkHttpClient::Transfer::fail(const QByteArray& reason, int clientError)
+{
+    if (!_callback)
+        return;
+    // Feeds ask for files before they exist, so a missing one is no sign of trouble.
+    const QString message = "Could not fetch " + loggable(_url) + ": " + reason;
+    if (reason == "status 404")
+        qCInfo(logNetwork).noquote() << message;
+    else
+        qCWarning(logNetwork).noquote() << message;
+    if (clientError != 0)
+        close()(Answer{.clientError = clientError});
+    else
+        close()(std::nullopt);
+}
+
+AnswerCallback NetworkHttpClient::Transfer::close()
+{
+    _deadline.stop();
+    if (_easy) {
+        _shared->loop.remove(_easy);
+        curl_easy_cleanup(std::exchange(_easy, nullptr));
+    }
+    curl_slist_free_all(std::exchange(_fields, nullptr));
+    _shared->budget.giveBack(std::exchange(_held, 0));
+    _body.clear();
+    if (_callback)
+        --_shared->busy;
+    return std::exchange(_callback, nullptr);
+}
+
 NetworkHttpClient::NetworkHttpClient(qint64 budget) : _shared(std::make_shared<Shared>(budget)) {}
+
+NetworkHttpClient::~NetworkHttpClient() = default;
 
 Fetch NetworkHttpClient::getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
                                       AnswerCallback callback)
@@ -98,14 +371,24 @@ Fetch NetworkHttpClient::getIfChanged(const QString& url, FetchLimits limits, co
     return std::make_shared<Transfer>(_shared, url, withDefaults(limits), known, std::move(callback));
 }
 
-qint64 NetworkHttpClient::bytesInFlight() const
-{
-    return _shared->budget->used();
-}
-
 int NetworkHttpClient::openRequests() const
 {
     return _shared->busy;
+}
+
+qint64 NetworkHttpClient::bytesInFlight() const
+{
+    return _shared->budget.used();
+}
+
+qint64 NetworkHttpClient::connectionsOpened() const
+{
+    return _shared->connections;
+}
+
+void NetworkHttpClient::trust(const QByteArray& authorities)
+{
+    _shared->authorities = authorities;
 }
 
 } // namespace fq

@@ -4,26 +4,36 @@
 
 namespace fq {
 
-/// The real HTTP client: checked certificates, redirects to http and https only, and a connection to each
-/// request while it lasts, taken from those left idle when there is one.
+/// The real HTTP client, on libcurl: HTTP/2 where the server speaks it, else HTTP/1.1 on connections kept
+/// between polls; gzip, deflate, brotli and zstd; both address families raced (Happy Eyeballs); the proxies
+/// of the environment and of the system; certificates checked against the system's store; redirects to http
+/// and https only, never from https to http.
 ///
-/// Each answer is bounded by its own limit, and all of them together by one budget. The client is ours rather
-/// than Qt's network access manager, which reads an answer's head without bound on a thread of its own and
-/// serves every request of a manager there: one endless header would hold up every feed.
+/// The app's own bounds sit in curl's callbacks: each answer's head and body by its limits, all bodies
+/// together by one budget, and each fetch by its own deadline on the app's clock, so that a server that
+/// stalls, trickles or floods holds up no other fetch.
 class NetworkHttpClient final : public HttpClient {
 public:
     /// The largest document with room to spare, so that the worst a server can do costs a known amount of
     /// memory.
     static constexpr qint64 BytesInFlight = 2 * AnswerSize::Race;
+    /// An answer's head: its status line, its fields and the blank line that ends it.
+    static constexpr qint64 MaxHeadBytes = 32 * AnswerSize::KiB;
+    static constexpr int MaxHeadLines = 100;
 
     /// The budget is in bytes, for all answers on their way together.
     explicit NetworkHttpClient(qint64 budget = BytesInFlight);
+    ~NetworkHttpClient() override;
 
     Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
                        AnswerCallback callback) override;
     int openRequests() const override;
     /// What the answers on their way hold between them.
     qint64 bytesInFlight() const;
+    /// Connections opened so far, by the fetches that have ended.
+    qint64 connectionsOpened() const;
+    /// Also trusts these certificate authorities, in PEM, beside the system's.
+    void trust(const QByteArray& authorities);
 
 private:
     struct Shared;

@@ -429,8 +429,7 @@ TEST_F(NetworkHttpClientTest, RefusesACertificateUntilItIsTrusted)
     ASSERT_TRUE(openssl.waitForFinished());
     const QByteArray keyAndCertificate = openssl.readAllStandardOutput();
     const QSslCertificate certificate(keyAndCertificate);
-    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration serving = original;
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
     serving.setLocalCertificate(certificate);
     serving.setPrivateKey(QSslKey(keyAndCertificate, QSsl::Ec));
     serving.setPeerVerifyMode(QSslSocket::VerifyNone);
@@ -443,11 +442,8 @@ TEST_F(NetworkHttpClientTest, RefusesACertificateUntilItIsTrusted)
 
     EXPECT_EQ(getSecurely(), std::nullopt);
 
-    QSslConfiguration trusting = original;
-    trusting.setCaCertificates({certificate});
-    QSslConfiguration::setDefaultConfiguration(trusting);
+    network.trust(certificate.toPem());
     EXPECT_EQ(getSecurely(), "<a/>");
-    QSslConfiguration::setDefaultConfiguration(original);
 }
 
 } // namespace
