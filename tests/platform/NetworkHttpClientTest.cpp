@@ -446,5 +446,228 @@ TEST_F(NetworkHttpClientTest, RefusesACertificateUntilItIsTrusted)
     EXPECT_EQ(getSecurely(), "<a/>");
 }
 
+/// An answer's head of that many lines (the status line and the blank line that ends it included) and bytes.
+QByteArray headOf(int lines, qint64 bytes)
+{
+    const QByteArray status = "HTTP/1.1 200 OK\r\n", length = "Content-Length: 4\r\n", end = "\r\n";
+    QByteArray fields;
+    const int padded = lines - 3;
+    const qint64 room = bytes - status.size() - length.size() - end.size();
+    for (int i = 0; i < padded; ++i) {
+        // The last field takes up what the others leave of the bytes.
+        const qint64 size = i + 1 < padded ? room / padded : room - fields.size();
+        const QByteArray name = "X-" + QByteArray::number(i) + ": ";
+        fields += name + QByteArray(size - name.size() - 2, 'v') + "\r\n";
+    }
+    return status + fields + length + end;
+}
+
+TEST_F(NetworkHttpClientTest, TakesAHeadOfUpTo32KBIn100LinesTheBlankOneIncluded)
+{
+    constexpr qint64 Bytes = NetworkHttpClient::MaxHeadBytes;
+    constexpr int Lines = NetworkHttpClient::MaxHeadLines;
+    const CategoryLog warnings("fernaquil.network");
+    for (const auto& [lines, bytes, taken] : {std::tuple{Lines, qint64{4000}, true},
+                                              {Lines + 1, qint64{4000}, false},
+                                              {50, Bytes, true},
+                                              {50, Bytes + 1, false},
+                                              {Lines, Bytes, true}}) {
+        const QByteArray head = headOf(lines, bytes);
+        ASSERT_EQ(head.count("\r\n"), lines);
+        ASSERT_EQ(head.size(), bytes);
+        QTcpServer server;
+        int requests = 0;
+        answerAndHangUp(server, head + "<a/>", requests);
+        EXPECT_EQ(get(urlOf(server)), taken ? Answer("<a/>") : std::nullopt) << lines << " lines, " << bytes;
+    }
+    EXPECT_EQ(warnings.count("head too large"), 2);
+
+    // Each head on its own: a redirect's of 100 lines, then the answer's.
+    QByteArray fields;
+    for (int i = 0; i < Lines - 4; ++i)
+        fields += "X-" + QByteArray::number(i) + ": v\r\n";
+    QTcpServer moved;
+    answerWith(moved, "302 Found\r\n" + fields + "Location: " + server.url().toUtf8() + "/a", "");
+    EXPECT_EQ(get(urlOf(moved)), "<a/>");
+}
+
+TEST_F(NetworkHttpClientTest, FollowsTenRedirectsButNotElevenNorToAnythingButHttp)
+{
+    const CategoryLog warnings("fernaquil.network");
+    for (int hop = 1; hop <= 11; ++hop)
+        server.redirect("/hop" + QString::number(hop), hop == 1 ? "/a" : "/hop" + QString::number(hop - 1));
+    EXPECT_EQ(get(server.url() + "/hop10"), "<a/>");
+    EXPECT_EQ(get(server.url() + "/hop11"), std::nullopt);
+    EXPECT_EQ(warnings.count("too many redirects"), 1);
+
+    for (const char* elsewhere : {"ftp://127.0.0.1/a", "file:///etc/passwd", "data:,a"}) {
+        server.redirect("/away", elsewhere);
+        EXPECT_EQ(get(server.url() + "/away"), std::nullopt) << elsewhere;
+    }
+    EXPECT_EQ(warnings.count("redirect refused"), 3) << warnings.lines().join("\n").toStdString();
+}
+
+TEST_F(NetworkHttpClientTest, KeepsItsConnectionThroughErrorsAndUnwantedBodies)
+{
+    for (const QByteArray& head : {QByteArray("404 Not Found"), QByteArray("500 Internal Server Error")}) {
+        QTcpServer failing;
+        answerWith(failing, head, "<html>" + QByteArray(2000, ' ') + "</html>");
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(get(urlOf(failing)), std::nullopt);
+        network.send(urlOf(failing));
+        EXPECT_TRUE(waitUntil([&] { return network.openRequests() == 0; }));
+        EXPECT_EQ(failing.findChildren<QTcpSocket*>().size(), 1) << head.toStdString();
+    }
+}
+
+/// Answers that servers really send are read whole, or refused whole: never half a document as if it were
+/// all.
+TEST_F(NetworkHttpClientTest, ReadsWhatRealServersSendOrRefusesItWhole)
+{
+    const QByteArray feed = "<riders>" + QByteArray("<rider/>").repeated(1000) + "</riders>";
+    const auto chunked = [](const QByteArray& body) {
+        return QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+    };
+    const auto sized = [](const QByteArray& body) {
+        return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    const QByteArray members = gzipped(feed.first(feed.size() / 2)) + gzipped(feed.sliced(feed.size() / 2));
+    for (const auto& [name, message, whole] : {
+             std::tuple{"gzip, then chunked",
+                        "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
+                            + chunked(gzipped(feed)),
+                        true},
+             {"gzip, chunked",
+              "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n"
+                  + chunked(gzipped(feed)),
+              true},
+             // curl reads no member after the first, nor a version of HTTP/1 that does not exist.
+             {"two gzip members", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + sized(members), false},
+             {"HTTP/1.2", "HTTP/1.2 200 OK\r\n" + sized(feed), false},
+         }) {
+        QTcpServer serving;
+        int requests = 0;
+        answerAndHangUp(serving, message, requests);
+        const Answer answer = get(urlOf(serving));
+        EXPECT_TRUE(whole ? answer == feed : answer == std::nullopt) << name;
+        EXPECT_EQ(requests, 1) << name;
+    }
+
+    // A 304 says nothing of a body, whatever coding it names.
+    QTcpServer unchanged;
+    answerWith(unchanged, "304 Not Modified\r\nContent-Encoding: x-unheard-of", "");
+    std::optional<std::optional<fq::Answer>> answer;
+    const Fetch fetch = network.getIfChanged(urlOf(unchanged), {}, {.entityTag = R"("v1")"},
+                                             [&](const auto& given) { answer = given; });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(*answer);
+    EXPECT_TRUE((*answer)->unchanged);
+}
+
+TEST_F(NetworkHttpClientTest, SendsTheCredentialsOfItsAddressButNeverLogsThem)
+{
+    const CategoryLog warnings("fernaquil.network");
+    QTcpServer guarded;
+    ASSERT_TRUE(guarded.listen(QHostAddress::LocalHost));
+    QObject::connect(&guarded, &QTcpServer::pendingConnectionAvailable, [&guarded] {
+        QTcpSocket* socket = guarded.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket] {
+            const bool allowed =
+                socket->readAll().contains("\r\nAuthorization: Basic " + QByteArray("fan:s3cret").toBase64());
+            socket->write(allowed ? "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n<a/>"
+                                  : "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"race\"\r\n"
+                                    "Content-Length: 0\r\n\r\n");
+        });
+    });
+    const auto address = [&](const QString& password) {
+        return QString("http://fan:%1@127.0.0.1:%2/").arg(password).arg(guarded.serverPort());
+    };
+
+    EXPECT_EQ(get(address("s3cret")), "<a/>");
+    EXPECT_EQ(get(address("wrong")), std::nullopt);
+    EXPECT_EQ(warnings.count("status 401"), 1);
+    EXPECT_EQ(warnings.count("wrong"), 0);
+}
+
+/// A certificate that the test's own authority signs, in PEM with its key, for that host and those days.
+QByteArray certificateFor(const QString& folder, const QString& host, int days)
+{
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder);
+    const QString request = "openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=" + host
+                            + " -keyout leaf.key -out leaf.csr";
+    openssl.startCommand(request);
+    openssl.waitForFinished();
+    QFile extensions(folder + "/leaf.ext");
+    extensions.open(QIODevice::WriteOnly);
+    extensions.write("subjectAltName=IP:" + host.toLatin1() + "\n");
+    extensions.close();
+    openssl.startCommand(QString("openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -days %1 "
+                                 "-extfile leaf.ext -out leaf.pem")
+                             .arg(days));
+    openssl.waitForFinished();
+    return Files::read(folder + "/leaf.pem").value_or("") + Files::read(folder + "/leaf.key").value_or("");
+}
+
+TEST_F(NetworkHttpClientTest, NamesEachFaultOfACertificate)
+{
+    const QString folder = scratch.path();
+    QProcess openssl;
+    openssl.setWorkingDirectory(folder);
+    openssl.startCommand("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes "
+                         "-subj /CN=Authority -keyout ca.key -out ca.pem -days 2");
+    ASSERT_TRUE(openssl.waitForFinished());
+    const QByteArray authority = Files::read(folder + "/ca.pem").value_or("");
+    ASSERT_FALSE(authority.isEmpty());
+
+    const CategoryLog warnings("fernaquil.network");
+    const auto getSecurely = [&](const QByteArray& keyAndCertificate) {
+        QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+        serving.setLocalCertificate(QSslCertificate(keyAndCertificate));
+        serving.setPrivateKey(
+            QSslKey(keyAndCertificate.sliced(keyAndCertificate.indexOf("-----BEGIN PRIVATE")), QSsl::Ec));
+        serving.setPeerVerifyMode(QSslSocket::VerifyNone);
+        QSslServer secure;
+        secure.setSslConfiguration(serving);
+        answerWith(secure, "200 OK", "<a/>");
+        return get(urlOf(secure, "https"));
+    };
+    const QByteArray good = certificateFor(folder, "127.0.0.1", 1);
+
+    EXPECT_EQ(getSecurely(good), std::nullopt);
+    network.trust(authority);
+    EXPECT_EQ(getSecurely(good), "<a/>");
+    EXPECT_EQ(getSecurely(certificateFor(folder, "127.0.0.2", 1)), std::nullopt);
+    EXPECT_EQ(getSecurely(certificateFor(folder, "127.0.0.1", -1)), std::nullopt);
+
+    const QStringList lines = warnings.lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_THAT(lines.at(0).toStdString(), testing::HasSubstr("unable to get local issuer certificate"));
+    EXPECT_THAT(lines.at(1).toStdString(), testing::HasSubstr("subject name"));
+    EXPECT_THAT(lines.at(2).toStdString(), testing::HasSubstr("certificate has expired"));
+}
+
+TEST_F(NetworkHttpClientTest, NeverFollowsARedirectFromHttpsToHttp)
+{
+    QProcess openssl;
+    openssl.startCommand(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=loopback "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout -");
+    ASSERT_TRUE(openssl.waitForFinished());
+    const QByteArray keyAndCertificate = openssl.readAllStandardOutput();
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+    serving.setLocalCertificate(QSslCertificate(keyAndCertificate));
+    serving.setPrivateKey(QSslKey(keyAndCertificate, QSsl::Ec));
+    network.trust(QSslCertificate(keyAndCertificate).toPem());
+    const CategoryLog warnings("fernaquil.network");
+
+    QSslServer secure;
+    secure.setSslConfiguration(serving);
+    answerWith(secure, "302 Found\r\nLocation: " + server.url().toUtf8() + "/a", "");
+    EXPECT_EQ(get(urlOf(secure, "https")), std::nullopt);
+    EXPECT_EQ(warnings.count("redirect refused"), 1);
+    EXPECT_EQ(server.requestCount("/a"), 0);
+}
+
 } // namespace
 } // namespace fq::test
