@@ -86,6 +86,28 @@ QString urlOf(const QTcpServer& server, const QString& scheme = "http")
     return QString("%1://127.0.0.1:%2/").arg(scheme).arg(server.serverPort());
 }
 
+/// A key and a certificate for 127.0.0.1 that signs itself, in PEM.
+QByteArray selfSignedForLoopback()
+{
+    QProcess openssl;
+    openssl.startCommand(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=loopback "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout -");
+    openssl.waitForFinished();
+    return openssl.readAllStandardOutput();
+}
+
+/// What a server needs to answer with that key and certificate, in PEM in either order.
+QSslConfiguration servingWith(const QByteArray& keyAndCertificate)
+{
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+    serving.setLocalCertificate(QSslCertificate(keyAndCertificate));
+    serving.setPrivateKey(
+        QSslKey(keyAndCertificate.sliced(keyAndCertificate.indexOf("-----BEGIN PRIVATE")), QSsl::Ec));
+    serving.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return serving;
+}
+
 class NetworkHttpClientTest : public Fixture<ServedWorld> {
 protected:
     NetworkHttpClientTest() { server.answer("/a", "<a/>"); }
@@ -101,6 +123,15 @@ protected:
         World::settle();
         EXPECT_EQ(answers.size(), 1U);
         return answers.at(0);
+    }
+
+    /// From a server of its own that answers with that key and certificate.
+    Answer getSecurely(const QByteArray& keyAndCertificate)
+    {
+        QSslServer secure;
+        secure.setSslConfiguration(servingWith(keyAndCertificate));
+        answerWith(secure, "200 OK", "<a/>");
+        return get(urlOf(secure, "https"));
     }
 };
 
@@ -422,28 +453,12 @@ TEST_F(NetworkHttpClientTest, UnpacksACompressedAnswerButNotABomb)
 
 TEST_F(NetworkHttpClientTest, RefusesACertificateUntilItIsTrusted)
 {
-    QProcess openssl;
-    openssl.startCommand(
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=loopback "
-        "-addext subjectAltName=IP:127.0.0.1 -keyout -");
-    ASSERT_TRUE(openssl.waitForFinished());
-    const QByteArray keyAndCertificate = openssl.readAllStandardOutput();
-    const QSslCertificate certificate(keyAndCertificate);
-    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
-    serving.setLocalCertificate(certificate);
-    serving.setPrivateKey(QSslKey(keyAndCertificate, QSsl::Ec));
-    serving.setPeerVerifyMode(QSslSocket::VerifyNone);
-    const auto getSecurely = [&] {
-        QSslServer secure;
-        secure.setSslConfiguration(serving);
-        answerWith(secure, "200 OK", "<a/>");
-        return get(urlOf(secure, "https"));
-    };
+    const QByteArray keyAndCertificate = selfSignedForLoopback();
 
-    EXPECT_EQ(getSecurely(), std::nullopt);
+    EXPECT_EQ(getSecurely(keyAndCertificate), std::nullopt);
 
-    network.trust(certificate.toPem());
-    EXPECT_EQ(getSecurely(), "<a/>");
+    network.trust(QSslCertificate(keyAndCertificate).toPem());
+    EXPECT_EQ(getSecurely(keyAndCertificate), "<a/>");
 }
 
 /// An answer's head of that many lines (the status line and the blank line that ends it included) and bytes.
@@ -621,17 +636,6 @@ TEST_F(NetworkHttpClientTest, NamesEachFaultOfACertificate)
     ASSERT_FALSE(authority.isEmpty());
 
     const CategoryLog warnings("fernaquil.network");
-    const auto getSecurely = [&](const QByteArray& keyAndCertificate) {
-        QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
-        serving.setLocalCertificate(QSslCertificate(keyAndCertificate));
-        serving.setPrivateKey(
-            QSslKey(keyAndCertificate.sliced(keyAndCertificate.indexOf("-----BEGIN PRIVATE")), QSsl::Ec));
-        serving.setPeerVerifyMode(QSslSocket::VerifyNone);
-        QSslServer secure;
-        secure.setSslConfiguration(serving);
-        answerWith(secure, "200 OK", "<a/>");
-        return get(urlOf(secure, "https"));
-    };
     const QByteArray good = certificateFor(folder, "127.0.0.1", 1);
 
     EXPECT_EQ(getSecurely(good), std::nullopt);
@@ -649,20 +653,12 @@ TEST_F(NetworkHttpClientTest, NamesEachFaultOfACertificate)
 
 TEST_F(NetworkHttpClientTest, NeverFollowsARedirectFromHttpsToHttp)
 {
-    QProcess openssl;
-    openssl.startCommand(
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=loopback "
-        "-addext subjectAltName=IP:127.0.0.1 -keyout -");
-    ASSERT_TRUE(openssl.waitForFinished());
-    const QByteArray keyAndCertificate = openssl.readAllStandardOutput();
-    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
-    serving.setLocalCertificate(QSslCertificate(keyAndCertificate));
-    serving.setPrivateKey(QSslKey(keyAndCertificate, QSsl::Ec));
+    const QByteArray keyAndCertificate = selfSignedForLoopback();
     network.trust(QSslCertificate(keyAndCertificate).toPem());
     const CategoryLog warnings("fernaquil.network");
 
     QSslServer secure;
-    secure.setSslConfiguration(serving);
+    secure.setSslConfiguration(servingWith(keyAndCertificate));
     answerWith(secure, "302 Found\r\nLocation: " + server.url().toUtf8() + "/a", "");
     EXPECT_EQ(get(urlOf(secure, "https")), std::nullopt);
     EXPECT_EQ(warnings.count("redirect refused"), 1);
