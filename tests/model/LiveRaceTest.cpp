@@ -1,6 +1,18 @@
 #include "model/RaceFixture.h"
 #include "support/served/ServedWorld.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QUrl>
+
+#include <cstring>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace fq::test {
 namespace {
 
@@ -12,6 +24,166 @@ struct CrowdedWorld : ServedWorld {
     CrowdedWorld() : ServedWorld({.athletes = 60, .routePoints = 600}) {}
 };
 
+/// Stands between the app and the race server: as a plain proxy does (absolute-form GETs only, with its own
+/// credentials, and no tunnel), or as the race server under another address.
+class Relay : public QTcpServer {
+public:
+    enum class As { Proxy, Server };
+    static inline const QByteArray Credentials = "fan:s3cret";
+
+    Relay(As as, const QString& origin, const QHostAddress& address, quint16 port = 0)
+        : _as(as), _origin(origin)
+    {
+        EXPECT_TRUE(listen(address, port)) << errorString().toStdString();
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* client = nextPendingConnection())
+                connect(client, &QTcpSocket::readyRead, this, [this, client] { receive(*client); });
+        });
+    }
+
+    int relayed = 0;
+    int refused = 0; ///< Tunnels, requests in origin-form to the proxy, and requests without credentials.
+
+private:
+    void receive(QTcpSocket& client)
+    {
+        QByteArray& head = _heads[&client];
+        head += client.readAll();
+        if (!head.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> words = head.first(head.indexOf("\r\n")).split(' ');
+        QByteArray path = words.value(1);
+        if (_as == As::Proxy) {
+            const QUrl target(QString::fromLatin1(path));
+            if (words.value(0) != "GET" || target.scheme() != u"http"
+                || !head.contains("\r\nProxy-Authorization: Basic " + Credentials.toBase64() + "\r\n")) {
+                ++refused;
+                client.write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+                             "realm=\"relay\"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                client.disconnectFromHost();
+                return;
+            }
+            path = target.path(QUrl::FullyEncoded).toLatin1();
+            if (target.hasQuery())
+                path += "?" + target.query(QUrl::FullyEncoded).toLatin1();
+        }
+        ++relayed;
+        client.write(fetch(words.value(0) + " " + path + " HTTP/1.1\r\n" + fieldsOf(head)));
+        client.disconnectFromHost();
+        _heads.erase(&client);
+    }
+
+    /// The request's fields for the origin: its own Host, and no word for a proxy or about the connection.
+    QByteArray fieldsOf(const QByteArray& head) const
+    {
+        QByteArray fields;
+        for (const QByteArray& line : head.split('\n').mid(1)) {
+            const QByteArray name = line.left(line.indexOf(':')).toLower();
+            if (!line.trimmed().isEmpty() && name != "host" && name != "connection"
+                && !name.startsWith("proxy-"))
+                fields += line + "\n";
+        }
+        return fields + "Host: " + QUrl(_origin).authority().toLatin1() + "\r\nConnection: close\r\n\r\n";
+    }
+
+    /// The origin's whole answer. The race server has threads of its own, so waiting here holds up nothing
+    /// that it needs.
+    QByteArray fetch(const QByteArray& request) const
+    {
+        QTcpSocket origin;
+        origin.connectToHost(QUrl(_origin).host(), quint16(QUrl(_origin).port()));
+        if (!origin.waitForConnected(5000))
+            return {};
+        origin.write(request);
+        QByteArray answer;
+        while (origin.waitForReadyRead(5000))
+            answer += origin.readAll();
+        return answer + origin.readAll();
+    }
+
+    As _as;
+    QString _origin;
+    std::map<QTcpSocket*, QByteArray> _heads;
+};
+
+/// A listener at that address that takes no connection: its backlog is full, so what comes next goes
+/// unanswered, as on a network where one address family's path is dead.
+class DeadListener {
+public:
+    DeadListener(const QHostAddress& address, quint16 port)
+    {
+        const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
+        sockaddr_storage where{};
+        socklen_t size = 0;
+        if (six) {
+            auto& in6 = reinterpret_cast<sockaddr_in6&>(where);
+            in6.sin6_family = AF_INET6;
+            in6.sin6_port = htons(port);
+            const Q_IPV6ADDR bytes = address.toIPv6Address();
+            std::memcpy(&in6.sin6_addr, &bytes, sizeof bytes);
+            size = sizeof in6;
+        } else {
+            auto& in4 = reinterpret_cast<sockaddr_in&>(where);
+            in4.sin_family = AF_INET;
+            in4.sin_port = htons(port);
+            in4.sin_addr.s_addr = htonl(address.toIPv4Address());
+            size = sizeof in4;
+        }
+        const auto* at = reinterpret_cast<const sockaddr*>(&where);
+        _listener = ::socket(where.ss_family, SOCK_STREAM, 0);
+        const int one = 1;
+        if (six)
+            ::setsockopt(_listener, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+        EXPECT_EQ(::bind(_listener, at, size), 0) << std::strerror(errno);
+        EXPECT_EQ(::listen(_listener, 0), 0);
+        // Connections that the kernel completes but nobody accepts, until the backlog holds no more.
+        for (int& filler : _fillers) {
+            filler = ::socket(where.ss_family, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, at, size);
+        }
+        QThread::msleep(100);
+    }
+    ~DeadListener()
+    {
+        for (const int socket : _fillers)
+            ::close(socket);
+        ::close(_listener);
+    }
+    Q_DISABLE_COPY_MOVE(DeadListener)
+
+private:
+    int _listener = -1;
+    std::array<int, 4> _fillers{};
+};
+
+/// Clears the proxy variables of the environment for a test, and sets those it names.
+class ProxyEnvironment {
+public:
+    explicit ProxyEnvironment(const QByteArray& httpProxy = {})
+    {
+        for (const char* name : Names) {
+            _kept.emplace_back(name, qgetenv(name));
+            qunsetenv(name);
+        }
+        if (!httpProxy.isEmpty())
+            qputenv("http_proxy", httpProxy);
+    }
+    ~ProxyEnvironment()
+    {
+        for (const auto& [name, value] : _kept)
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+    }
+    Q_DISABLE_COPY_MOVE(ProxyEnvironment)
+
+private:
+    static constexpr std::array Names{"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                      "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+    std::vector<std::pair<const char*, QByteArray>> _kept;
+};
+
 /// The model over real HTTP, against the race server.
 class LiveRaceTest : public Fixture<CrowdedWorld> {
 protected:
@@ -21,6 +193,20 @@ protected:
             driver.tour()->getAthleteByBib(server.site().entrants(RaceSite::Triathlon).at(entrant).imei);
         athlete->setFavorite(true);
         return athlete;
+    }
+
+    /// Loads the triathlon from the server that the settings name, and says whether its athletes came.
+    bool loadsTheTriathlon()
+    {
+        // Found anew, as a restart makes another.
+        Sovrell& driver = Sovrell::instance();
+        driver.load();
+        settle();
+        if (driver.tours->size() == 0)
+            return false;
+        driver.loadWithTourID(RaceSite::Triathlon);
+        settle();
+        return driver.tour() != nullptr && driver.tour()->athletes->size() == 60;
     }
 
     static QString devicePath(const Athlete& athlete) { return "/races/1/xml/live/" + athlete.imei + ".xml"; }
@@ -158,6 +344,35 @@ TEST_F(LiveRaceTest, AStageRaceLoadsFromItsConfigurationAndThenFromStoredCopies)
         settle();
         EXPECT_EQ(race->gcLeader && race->teamLeader, online);
         EXPECT_EQ(race->todaysStage()->plays()->isEmpty(), !online);
+    }
+}
+
+TEST_F(LiveRaceTest, LoadsThroughAPlainProxyThatRefusesTunnels)
+{
+    Relay proxy(Relay::As::Proxy, server.url(), QHostAddress::LocalHost);
+    const ProxyEnvironment environment(
+        QString("http://%1@127.0.0.1:%2").arg(Relay::Credentials).arg(proxy.serverPort()).toLatin1());
+
+    EXPECT_TRUE(loadsTheTriathlon());
+    EXPECT_GT(proxy.relayed, 2);
+    EXPECT_EQ(proxy.refused, 0);
+}
+
+/// Whichever address of `localhost` the client tries first, one that never answers costs it a moment.
+TEST_F(LiveRaceTest, LoadsWithinSecondsWhereOneAddressOfTheNameIsDead)
+{
+    const ProxyEnvironment environment;
+    for (const auto& [dead, alive] : {std::pair{QHostAddress::LocalHostIPv6, QHostAddress::LocalHost},
+                                      {QHostAddress::LocalHost, QHostAddress::LocalHostIPv6}}) {
+        restart();
+        Relay relay(Relay::As::Server, server.url(), alive);
+        const DeadListener listener(dead, relay.serverPort());
+        settings.server = settings.geoServer = QString("http://localhost:%1").arg(relay.serverPort());
+        QElapsedTimer took;
+        took.start();
+        EXPECT_TRUE(loadsTheTriathlon()) << QHostAddress(dead).toString().toStdString();
+        EXPECT_LT(took.elapsed(), 5000) << QHostAddress(dead).toString().toStdString();
+        EXPECT_GT(relay.relayed, 2);
     }
 }
 
