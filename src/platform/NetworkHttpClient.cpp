@@ -178,7 +178,7 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
     if (!_shared->authorities.isEmpty()) {
         curl_blob authorities{.data = _shared->authorities.data(),
                               .len = size_t(_shared->authorities.size()),
-                              .flags = CURL_BLOB_NOCOPY};
+                              .flags = CURL_BLOB_COPY};
         set(CURLOPT_CAINFO_BLOB, &authorities);
     }
     if (const QByteArray proxy = systemProxyFor(url); !proxy.isEmpty())
