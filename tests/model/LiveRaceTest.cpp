@@ -1,4 +1,5 @@
 #include "model/RaceFixture.h"
+#include "support/ProxyEnvironment.h"
 #include "support/served/ServedWorld.h"
 
 #include <QElapsedTimer>
@@ -154,34 +155,6 @@ public:
 private:
     int _listener = -1;
     std::array<int, 4> _fillers{};
-};
-
-/// Clears the proxy variables of the environment for a test, and sets those it names.
-class ProxyEnvironment {
-public:
-    explicit ProxyEnvironment(const QByteArray& httpProxy = {})
-    {
-        for (const char* name : Names) {
-            _kept.emplace_back(name, qgetenv(name));
-            qunsetenv(name);
-        }
-        if (!httpProxy.isEmpty())
-            qputenv("http_proxy", httpProxy);
-    }
-    ~ProxyEnvironment()
-    {
-        for (const auto& [name, value] : _kept)
-            if (value.isEmpty())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-    }
-    Q_DISABLE_COPY_MOVE(ProxyEnvironment)
-
-private:
-    static constexpr std::array Names{"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
-                                      "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
-    std::vector<std::pair<const char*, QByteArray>> _kept;
 };
 
 /// The model over real HTTP, against the race server.
@@ -351,6 +324,7 @@ TEST_F(LiveRaceTest, LoadsThroughAPlainProxyThatRefusesTunnels)
 {
     Relay proxy(Relay::As::Proxy, server.url(), QHostAddress::LocalHost);
     const ProxyEnvironment environment(
+        "http_proxy",
         QString("http://%1@127.0.0.1:%2").arg(Relay::Credentials).arg(proxy.serverPort()).toLatin1());
 
     EXPECT_TRUE(loadsTheTriathlon());

@@ -4,6 +4,7 @@
 #include "support/CategoryLog.h"
 #include "support/Fixture.h"
 #include "support/Gzip.h"
+#include "support/ProxyEnvironment.h"
 #include "support/served/ServedWorld.h"
 
 #include <QDeadlineTimer>
@@ -663,6 +664,65 @@ TEST_F(NetworkHttpClientTest, NeverFollowsARedirectFromHttpsToHttp)
     EXPECT_EQ(get(urlOf(secure, "https")), std::nullopt);
     EXPECT_EQ(warnings.count("redirect refused"), 1);
     EXPECT_EQ(server.requestCount("/a"), 0);
+}
+
+/// A proxy that only tunnels, as proxies do for https: it joins the client to the server that CONNECT names.
+class Tunnel : public QTcpServer {
+public:
+    Tunnel()
+    {
+        EXPECT_TRUE(listen(QHostAddress::LocalHost));
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            QTcpSocket* client = nextPendingConnection();
+            connect(client, &QTcpSocket::readyRead, this, [this, client] { ask(client); });
+        });
+    }
+
+    QByteArrayList asked; ///< The request line of each CONNECT.
+
+private:
+    void ask(QTcpSocket* client)
+    {
+        if (client->property("joined").toBool())
+            return;
+        const QByteArray head = client->readAll();
+        const QByteArray line = head.first(head.indexOf("\r\n"));
+        asked << line;
+        const QList<QByteArray> words = line.split(' ');
+        const int colon = int(words.value(1).lastIndexOf(':'));
+        if (words.value(0) != "CONNECT" || colon < 0) {
+            client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
+        auto* server = new QTcpSocket(client);
+        server->connectToHost(QHostAddress::LocalHost, words.value(1).sliced(colon + 1).toUShort());
+        client->setProperty("joined", true);
+        connect(server, &QTcpSocket::connected, client,
+                [client] { client->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
+        connect(server, &QTcpSocket::readyRead, client,
+                [client, server] { client->write(server->readAll()); });
+        connect(client, &QTcpSocket::readyRead, server,
+                [client, server] { server->write(client->readAll()); });
+    }
+};
+
+TEST_F(NetworkHttpClientTest, ReachesAnHttpsFeedThroughTheTunnelOfTheProxyThatTheEnvironmentNames)
+{
+    Tunnel proxy;
+    const ProxyEnvironment environment("https_proxy",
+                                       QString("http://127.0.0.1:%1").arg(proxy.serverPort()).toLatin1());
+    const QByteArray keyAndCertificate = selfSignedForLoopback();
+    network.trust(QSslCertificate(keyAndCertificate).toPem());
+    QSslServer secure;
+    secure.setSslConfiguration(servingWith(keyAndCertificate));
+    answerWith(secure, "200 OK", "<a/>");
+
+    EXPECT_EQ(get(urlOf(secure, "https")), "<a/>");
+    EXPECT_EQ(proxy.asked,
+              QByteArrayList{"CONNECT 127.0.0.1:" + QByteArray::number(secure.serverPort()) + " HTTP/1.1"});
+    // https_proxy is for https alone.
+    EXPECT_EQ(get(server.url() + "/a"), "<a/>");
+    EXPECT_EQ(proxy.asked.size(), 1);
 }
 
 } // namespace
