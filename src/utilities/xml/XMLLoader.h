@@ -84,6 +84,9 @@ protected:
     /// Expires with the loader, which is how code that has called a listener learns that it is gone.
     std::weak_ptr<void> lifetime() const { return _alive; }
 
+    /// Marks dead, and drops, the requests that match; with `clear`, their handlers too.
+    void kill(const std::function<bool(const XMLLoaderData&)>& matches, bool clear);
+
 private:
     using Request = std::shared_ptr<XMLLoaderData>;
 
@@ -93,7 +96,6 @@ private:
     void complete(const Request& request, XmlPtr xml, const std::optional<KnownVersion>& version = {},
                   bool unchanged = false);
     bool report(const Request& request, const std::weak_ptr<void>& alive, bool unchanged);
-    void kill(const std::function<bool(const XMLLoaderData&)>& matches, bool clear);
 
     std::vector<Request> _requests;
     std::shared_ptr<void> _alive = std::make_shared<bool>();
