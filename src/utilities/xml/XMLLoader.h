@@ -90,8 +90,18 @@ protected:
 private:
     using Request = std::shared_ptr<XMLLoaderData>;
 
+    /// One request to the network on behalf of an attempt.
+    struct Question {
+        QString url;
+        QString address; ///< The URL without its cache-busting part.
+        Validators sent{};
+        Validators refused{}; ///< Sent with the same request just before, which was refused.
+        int timeout = 0;
+    };
+
     void attempt(const Request& request);
     void fetch(const Request& request, int timeout);
+    void ask(const Request& request, const Question& question);
     void downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text);
     void complete(const Request& request, XmlPtr xml, const std::optional<KnownVersion>& version = {},
                   bool unchanged = false);
