@@ -131,6 +131,7 @@ public:
     Course course{this};
     /// The athletes tracked live: the user's favourites, while this is today's stage.
     const ListPtr<Athlete> athletes = makeList<Athlete>();
+    /// The number of the next numbered piece of commentary to ask for; 0 until the main document is read.
     int nextPlayIndex = 0;
 
     double distanceCovered = 0;

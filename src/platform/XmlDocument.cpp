@@ -85,8 +85,9 @@ struct DeclaredEncoding {
 
 std::optional<DeclaredEncoding> declaredEncoding(const QByteArray& bytes)
 {
-    static const QRegularExpression declaration(R"(^\s*<\?xml\s[^>]*?encoding\s*=\s*["']([^"']*)["'])");
-    // Latin-1 keeps every byte at its place.
+    // A UTF-8 byte order mark may come first. Latin-1 keeps every byte at its place.
+    static const QRegularExpression declaration(
+        R"(^(?:\x{EF}\x{BB}\x{BF})?\s*<\?xml\s[^>]*?encoding\s*=\s*["']([^"']*)["'])");
     const auto found = declaration.match(QString::fromLatin1(bytes.left(200)));
     if (!found.hasMatch())
         return std::nullopt;

@@ -86,6 +86,10 @@ TEST(XmlDocumentTest, ReadsAByteThatIsNotUtf8AsWindows1252UnlessAnotherEncodingI
         {declaring("ascii", "Aim\xE9"
                             "e \x96"),
          u"Aimée –"_qs},
+        // A byte order mark changes none of that.
+        {"\xEF\xBB\xBF" + declaring("US-ASCII", "caf\xE9 \xC3\xA9"), u"café é"_qs},
+        {"\xEF\xBB\xBF" + declaring("ascii", "caf\xE9"), u"café"_qs},
+        {"\xEF\xBB\xBF" + declaring("utf8", "caf\xE9"), u"café"_qs},
         {declaring("ISO-8859-1", "\xE9\xC3\xA9"), u"éÃ©"_qs},
         {declaring("ISO-8859-1", "\x93"), u"\u0093"_qs},
     };

@@ -83,6 +83,10 @@ void FakeHttpClient::answerSoon(Pending& pending)
     QMetaObject::invokeMethod(
         &pending,
         [this, &pending] {
+            if (const int code = status ? status(pending.known) : 0; code != 0) {
+                const bool told = code >= 400 && code < 500 && !pending.known.isEmpty();
+                return pending.end(told ? std::optional(Answer{.clientError = code}) : std::nullopt);
+            }
             auto body = _files.contains(pending.url) ? std::optional(_files.value(pending.url))
                         : fallback                   ? fallback(pending.url)
                                                      : std::nullopt;
@@ -90,8 +94,6 @@ void FakeHttpClient::answerSoon(Pending& pending)
                 return pending.end(body ? std::optional(Answer{}) : std::nullopt);
             if (body->size() > pending.limits.maxBytes)
                 return pending.end(std::nullopt);
-            if (refusesValidators != 0 && !pending.known.isEmpty())
-                return pending.end(Answer{.clientError = refusesValidators});
             const Validators validators{.entityTag = validates ? entityTagOf(*body) : QByteArray()};
             const bool unchanged = validates && pending.known.entityTag == validators.entityTag;
             unchangedAnswers += unchanged ? 1 : 0;

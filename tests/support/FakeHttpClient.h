@@ -38,8 +38,9 @@ public:
     int unchangedAnswers = 0;
     /// The validators that each request in `requests` sent.
     std::vector<Validators> sent;
-    /// When not 0, the status that a request with validators gets, from a server that cannot take them.
-    int refusesValidators = 0;
+    /// The status of the answer to each request, from the validators that it sent; 0 serves it as usual. Any
+    /// other status is a fault, which a request with validators learns as such when it is from 400 to 499.
+    std::function<int(const Validators& sent)> status;
     /// Changes each answer before it goes: its Date, a Last-Modified, or the validators of a 304.
     std::function<void(Answer&)> rewrite;
 

@@ -248,50 +248,53 @@ TEST_F(XMLLoaderTest, KeepsTheValidatorsThatItSentWhateverA304Names)
                                      "Loaded", "Loaded"));
 }
 
-TEST_F(XMLLoaderTest, AsksWithoutValidatorsOnceAServerHasRefusedThem)
+TEST_F(XMLLoaderTest, BlamesTheValidatorsForARefusalOnlyWhenTheSameRequestWithoutThemSucceeds)
 {
+    struct Row {
+        int conditional; ///< The status of the answer to a request with validators,
+        int plain;       ///< and to one without; 0 serves the document.
+        QString sent;    ///< By the two polls after the first: V with validators, - without.
+        bool used;       ///< Whether those polls brought the document.
+    };
+    const Row rows[] = {
+        // The validators were at fault, and the same document's are never sent again.
+        {412, 0, "V- -", true},
+        {431, 0, "V- -", true},
+        {400, 0, "V- -", true},
+        {403, 0, "V- -", true},
+        // Refused for another reason: each poll fails, and sends them again.
+        {403, 403, "V- V-", false},
+        {400, 429, "V- V-", false},
+        {412, 503, "V- V-", false},
+        // Statuses that name another cause are not asked again at once, and other faults are no refusals.
+        {429, 0, "V V", false},
+        {408, 0, "V V", false},
+        {404, 0, "V V", false},
+        {503, 0, "V V", false},
+    };
     http.validates = true;
-    // The status of the answer to a request with validators, and whether the next goes without them.
-    const std::pair<int, bool> statuses[] = {{400, true}, {412, true},  {431, true},
-                                             {403, true}, {404, false}, {0, false}};
-    for (const auto& [status, unconditional] : statuses) {
+    for (const auto& [conditional, plain, sent, used] : rows) {
+        SCOPED_TRACE(conditional);
+        SCOPED_TRACE(plain);
         loader->reset();
-        http.refusesValidators = 0;
-        http.serve(A, "<a/>");
+        http.status = nullptr;
         loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10});
-        settle();
-        http.refusesValidators = status;
-        if (status == 0)
-            http.hold(A);
-        advance(10000); // refused, or held until its time limit
-        advance(30000);
-        http.release(A);
-        http.serve(A, "<c/>");
-        advance(12000);
-        const QStringList log = heard();
-        ASSERT_GE(http.sent.size(), 3U);
-        const auto last = http.sent.end() - 1;
-        EXPECT_EQ(last->isEmpty(), unconditional) << status;
-        EXPECT_EQ(std::prev(last)->isEmpty(), unconditional) << status;
-        EXPECT_TRUE(log.contains("failed")) << status;
-        EXPECT_TRUE(!unconditional || log.contains("c")) << status;
+        heard();
+        http.status = [&](const Validators& known) { return known.isEmpty() ? plain : conditional; };
+        auto from = http.sent.size();
+        const auto polled = [&] {
+            QString polled;
+            for (; from < http.sent.size(); ++from)
+                polled += http.sent[from].isEmpty() ? u'-' : u'V';
+            return polled;
+        };
+        advance(10000);
+        const QString second = polled();
+        advance(10000);
+        EXPECT_EQ(second + u' ' + polled(), sent);
+        const QStringList each = used ? QStringList{"a", "Loaded"} : QStringList{"failed", "Error"};
+        EXPECT_EQ(heard(), each + each);
     }
-}
-
-TEST_F(XMLLoaderTest, NeverSendsBackValidatorsThatTheServerRefused)
-{
-    http.validates = true;
-    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10});
-    settle();
-    http.refusesValidators = 431;
-    advance(10000);
-    advance(10000);
-    advance(10000);
-    ASSERT_EQ(http.sent.size(), 4U);
-    EXPECT_FALSE(http.sent[1].isEmpty());
-    EXPECT_TRUE(http.sent[2].isEmpty());
-    EXPECT_TRUE(http.sent[3].isEmpty()) << "the same document came with the refused entity tag";
-    EXPECT_THAT(heard(), ElementsAre("a", "Loaded", "failed", "Error", "a", "Loaded", "a", "Loaded"));
 }
 
 TEST_F(XMLLoaderTest, KeepsNoLastModifiedThatIsLaterThanItsAnswer)

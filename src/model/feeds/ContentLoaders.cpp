@@ -38,6 +38,16 @@ std::vector<std::shared_ptr<Record>> readNew(const std::vector<XmlElement>& elem
     return fresh;
 }
 
+/// The plays of a document that have an id, each id counted once.
+qsizetype countIds(const std::vector<XmlElement>& elements)
+{
+    QSet<qint64> ids;
+    for (const XmlElement& element : elements)
+        ids.insert(Numbers::toInt64(getChildNumber(element, u"id")));
+    ids.remove(0);
+    return ids.size();
+}
+
 void readPlay(const XmlElement& element, Play& play)
 {
     play.play_id = Numbers::toInt64(getChildNumber(element, u"id"));
@@ -116,7 +126,8 @@ void PlaysLoader::loadFromXMLWithData(const XmlElement& xml, const Token& data)
 void PlaysLoader::readPlays(const XmlElement& xml, const StagePtr& stage, bool numbered)
 {
     const auto plays = stage->plays();
-    auto fresh = readNew(xml.children(u"play"), readPlay, &Play::play_id, *plays);
+    const auto elements = xml.children(u"play");
+    auto fresh = readNew(elements, readPlay, &Play::play_id, *plays);
     std::erase_if(fresh, [&](const auto& play) { return stage->droppedPlay(play->play_id); });
     if (fresh.empty())
         return;
@@ -125,9 +136,23 @@ void PlaysLoader::readPlays(const XmlElement& xml, const StagePtr& stage, bool n
     // No plays are left when a listener has let go of them, and then no more are wanted.
     if (alive.expired() || playsIndexTemplate.isEmpty() || plays->isEmpty())
         return;
-    if (stage->nextPlayIndex == 0)
-        stage->nextPlayIndex = plays->size() + 1;
-    loadNextNumbered(stage, numbered);
+    if (numbered)
+        return loadNextNumbered(stage, true);
+
+    // The main document lists every piece so far, so the chain goes on after its last one. A piece that it
+    // listed would bring nothing new, and so end the chain: one asked for or waited on now is dropped.
+    const qsizetype listed = countIds(elements);
+    const QString main = getPlaysURL(stage);
+    const auto inChain = [&](const XMLLoaderData& request) {
+        return request.data == Token(stage) && request.urlString != main;
+    };
+    bool chained = false;
+    performSelectorOnAllData([&](const XMLLoaderData& request) { chained = chained || inChain(request); });
+    if (chained && stage->nextPlayIndex > listed + 1)
+        return;
+    kill(inChain, false);
+    stage->nextPlayIndex = static_cast<int>(std::max<qsizetype>(stage->nextPlayIndex, listed + 1));
+    loadNextNumbered(stage, false);
 }
 
 void PlaysLoader::loadNextNumbered(const StagePtr& stage, bool paced)

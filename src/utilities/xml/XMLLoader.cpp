@@ -80,6 +80,18 @@ KnownVersion versionAfter(const KnownVersion& before, const QString& address, co
     return {.address = address, .validators = validators, .refused = refused};
 }
 
+/// Whether a request that sent these validators, refused with this status, is worth sending again without
+/// them. A missing file is no sign against them, as feeds ask for files before they exist. A rate limit or a
+/// proxy's time limit names its own cause; asked again at once, it might pass, which would prove nothing.
+bool blamesValidators(const Validators& sent, int clientError)
+{
+    constexpr int RequestTimeout = 408;
+    constexpr int NotFound = 404;
+    constexpr int TooManyRequests = 429;
+    return !sent.isEmpty() && clientError != 0 && clientError != NotFound && clientError != RequestTimeout
+           && clientError != TooManyRequests;
+}
+
 /// A callback for something that the request itself owns: it holds the request only while it runs.
 template <class Call>
 auto whileAlive(const std::shared_ptr<XMLLoaderData>& request, Call call)
@@ -208,24 +220,38 @@ void XMLLoader::attempt(const Request& request)
 
 void XMLLoader::fetch(const Request& request, int timeout)
 {
-    constexpr int NotFound = 404;
     const QString url = request->url.value_or(QString());
     const QString address = StringUtils::removeRandomFromUrlString(url);
     const Validators sent = request->known->address == address ? request->known->validators : Validators();
-    auto answered = [this, address, sent](const Request& held, const NetUtils::XmlAnswer& answer) {
-        complete(held, answer.document, versionAfter(*held->known, address, sent, answer), answer.unchanged);
+    ask(request, {.url = url, .address = address, .sent = sent, .timeout = timeout});
+}
+
+// A server may turn the validators themselves down: 400 or 431 when an ETag passes its header limit, 412 when
+// it misreads them, 403 from a filter that dislikes them. But a 4xx says as often that the client is limited
+// or turned away for a while, and then the validators must not be given up: the document would come whole on
+// every poll until it changes. So the request goes once more at once without them, and only when that answer
+// comes are they to blame. A refusal of that second request is never asked again, so no refusal costs more
+// than two requests; it counts as the attempt's failure, and the next attempt sends the validators again.
+void XMLLoader::ask(const Request& request, const Question& question)
+{
+    auto answered = [this, question](const Request& held, const NetUtils::XmlAnswer& answer) {
+        if (!question.refused.isEmpty())
+            *held->known = {.address = question.address, .validators = {}, .refused = question.refused};
+        complete(held, answer.document, versionAfter(*held->known, question.address, question.sent, answer),
+                 answer.unchanged);
     };
-    // A server may turn the validators themselves down: 400 or 431 when an ETag passes its header limit, 412
-    // when it misreads them. The next request then goes without, so that the document is not stale for good.
-    // A missing file is no such sign, as feeds ask for files before they exist.
-    auto failed = [this, address, sent](const Request& held, int clientError) {
-        if (!sent.isEmpty() && clientError != 0 && clientError != NotFound)
-            *held->known = {.address = address, .validators = {}, .refused = sent};
+    auto failed = [this, question](const Request& held, int clientError) {
+        if (blamesValidators(question.sent, clientError)) {
+            Question without = question;
+            without.sent = {};
+            without.refused = question.sent;
+            return ask(held, without);
+        }
         complete(held, nullptr);
     };
-    request->fetch =
-        NetUtils::loadXMLIfChanged(url, sent, whileAlive(request, answered), whileAlive(request, failed),
-                                   {.timeout = static_cast<double>(timeout), .maxBytes = request->maxBytes});
+    request->fetch = NetUtils::loadXMLIfChanged(
+        question.url, question.sent, whileAlive(request, answered), whileAlive(request, failed),
+        {.timeout = static_cast<double>(question.timeout), .maxBytes = request->maxBytes});
 }
 
 void XMLLoader::downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text)

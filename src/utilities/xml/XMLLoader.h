@@ -84,16 +84,28 @@ protected:
     /// Expires with the loader, which is how code that has called a listener learns that it is gone.
     std::weak_ptr<void> lifetime() const { return _alive; }
 
+    /// Marks dead, and drops, the requests that match; with `clear`, their handlers too.
+    void kill(const std::function<bool(const XMLLoaderData&)>& matches, bool clear);
+
 private:
     using Request = std::shared_ptr<XMLLoaderData>;
 
+    /// One request to the network on behalf of an attempt.
+    struct Question {
+        QString url;
+        QString address; ///< The URL without its cache-busting part.
+        Validators sent{};
+        Validators refused{}; ///< Sent with the same request just before, which was refused.
+        int timeout = 0;
+    };
+
     void attempt(const Request& request);
     void fetch(const Request& request, int timeout);
+    void ask(const Request& request, const Question& question);
     void downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text);
     void complete(const Request& request, XmlPtr xml, const std::optional<KnownVersion>& version = {},
                   bool unchanged = false);
     bool report(const Request& request, const std::weak_ptr<void>& alive, bool unchanged);
-    void kill(const std::function<bool(const XMLLoaderData&)>& matches, bool clear);
 
     std::vector<Request> _requests;
     std::shared_ptr<void> _alive = std::make_shared<bool>();

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <set>
+
 namespace fq::test {
 namespace {
 
@@ -14,6 +16,19 @@ QString playsXml(int first, int last)
         xml += tag("play",
                    tag("id", id) + tag("timestamp", id * 1000) + tag("title", "Go") + tag("comment", "Off"));
     return tag("plays", xml + tag("play") + tag("play", tag("id", "x")));
+}
+
+/// The number of the piece of commentary that a URL asks for, or 0 when it asks for none.
+int pieceNumber(const QString& url)
+{
+    static const QRegularExpression numbered(R"(plays_(\d+)\.xml)");
+    const auto match = numbered.match(url);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QString piece(int number)
+{
+    return QString("plays/stage1plays_%1.xml").arg(number, 4, 10, QChar('0'));
 }
 
 TEST_F(ContentLoadersTest, FollowsTheNumberedPlaysUntilOneBringsNothing)
@@ -46,19 +61,82 @@ TEST_F(ContentLoadersTest, FollowsTheNumberedPlaysUntilOneBringsNothing)
     EXPECT_EQ(fetches("plays/stage1plays_0005.xml"), 1);
 }
 
+TEST_F(ContentLoadersTest, TheChainGoesOnFromTheNewestPlayThatTheMainDocumentBrings)
+{
+    // A play is written every 10 s, faster than the chain asks, so each reading of the main document
+    // brings plays that the chain has not reached yet.
+    const qint64 start = clock.uptime();
+    const auto written = [&] { return static_cast<int>(10 + (clock.uptime() - start) / (10 * Second)); };
+    int listed = 0;
+    std::vector<int> pieces;
+    std::vector<int> behind; ///< Pieces asked for that the main document had already listed.
+    http.fallback = [&](const QString& url) -> std::optional<QByteArray> {
+        if (url.endsWith("stage1plays.xml")) {
+            listed = written();
+            return playsXml(1, listed).toUtf8();
+        }
+        const int index = pieceNumber(url);
+        if (index == 0)
+            return std::nullopt;
+        if (index <= listed)
+            behind.push_back(index);
+        if (index > written())
+            return std::nullopt;
+        pieces.push_back(index);
+        return playsXml(index, index).toUtf8();
+    };
+    loadRace();
+    advance(15 * Minute - Second);
+    EXPECT_EQ(std::ssize(pieces), 15 * 60 / 15 - 1);
+
+    // Read again, the main document moves the chain on to its newest play, which the chain then follows.
+    pieces.clear();
+    advance(25 * Minute);
+    EXPECT_GE(std::ssize(pieces), 25 * 60 / 18);
+    EXPECT_THAT(behind, IsEmpty());
+    EXPECT_EQ(fetches("plays/stage1plays.xml"), 3);
+}
+
+TEST_F(ContentLoadersTest, AMainDocumentThatListsFewerPlaysThanTheChainReachedMovesItNeitherBackNorOn)
+{
+    // Whether piece 21 is still awaited when the main document comes again, or came with nothing new.
+    for (const bool awaited : {true, false}) {
+        SCOPED_TRACE(awaited ? "awaited" : "ended");
+        serve("plays/stage1plays.xml", playsXml(1, 10));
+        for (int index = 11; index <= 20; ++index)
+            serve(piece(index), playsXml(index, index));
+        if (awaited)
+            http.remove(url(piece(21)));
+        else
+            serve(piece(21), playsXml(20, 20));
+        loadRace();
+        advance(14 * Minute);
+        ASSERT_EQ(stage()->plays()->size(), 20);
+
+        // A note of the organisers' beside the numbered plays.
+        serve("plays/stage1plays.xml",
+              playsXml(1, 10).replace("</plays>", tag("play", tag("id", 900)) + "</plays>"));
+        http.requests.clear();
+        advance(3 * Minute);
+        std::set<int> asked;
+        for (const QString& request : std::as_const(http.requests)) {
+            if (const int number = pieceNumber(request); number != 0)
+                asked.insert(number);
+        }
+        EXPECT_THAT(asked, ElementsAre(awaited ? 21 : 22));
+    }
+}
+
 TEST_F(ContentLoadersTest, CommentaryWithoutEndIsAskedForAtItsPaceAndHeldWithinBounds)
 {
     // Every numbered piece exists, each with a new play of a long comment.
     int pieces = 0;
     http.fallback = [&](const QString& url) -> std::optional<QByteArray> {
-        static const QRegularExpression numbered(R"(plays_(\d+)\.xml$)");
-        const auto match = numbered.match(url);
-        if (!match.hasMatch())
+        const int number = pieceNumber(url);
+        if (number == 0)
             return std::nullopt;
         ++pieces;
-        return tag("plays",
-                   tag("play", tag("id", match.captured(1).toInt()) + tag("comment", QString(9000, u'c'))))
-            .toUtf8();
+        return tag("plays", tag("play", tag("id", number) + tag("comment", QString(9000, u'c')))).toUtf8();
     };
     serve("plays/stage1plays.xml", playsXml(1, 2));
     loadRace();
