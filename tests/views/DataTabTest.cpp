@@ -138,7 +138,7 @@ TEST_F(DataTabTest, ShowsTheFiguresOfEachStateInMilesWhateverTheSetting)
 
     // No one covers eleven miles in the five seconds of a tick. The times fed say how long it has been, and
     // the race clock has run on by as much meanwhile.
-    clock.setNow(clock.now() + 4085000 - 900000 - 5000);
+    advance(4085000 - 900000 - 5000);
     fix("run", {{"distance", 11.99},
                 {"speed", 6},
                 {"swimTime", 1800000},
@@ -162,8 +162,9 @@ TEST_F(DataTabTest, TheRaceClockMovesTheTimesBetweenFixesAlsoBehindAnotherTab)
                  {"bikeStartTimeUTC", clock.now() - 60000}});
     advance(5000);
     // The fix was five seconds on its way, and nothing yet tells that from a tracker's clock five seconds
-    // behind; so the times run from its own stamp.
-    EXPECT_EQ(figures(), "1:00:05 | 1.0 mi | 0.0 mph | (-) | (-) | 01:05 | - | (-) | (-)");
+    // behind; so the times run from its own stamp. The leg's time at the fix runs from the leg's start, and
+    // gives its speed.
+    EXPECT_EQ(figures(), "1:00:05 | 1.0 mi | 0.0 mph | (-) | (-) | 01:05 | 60.0 mph | (-) | (-)");
     tap("Athletes");
     advance(5000);
     tap("Data");
@@ -248,7 +249,7 @@ TEST_F(DataTabTest, EstimatesTheArrivalAtEachTargetFromThePaceSoFar)
     EXPECT_EQ(ask("Cancel"), "");
 
     geolocation.supported = false;
-    clock.setNow(clock.now() + 3600000);
+    advance(3600000);
     fix("run", {{"distance", 12}});
     EXPECT_THAT(targets(), ElementsAre("To Finish Line"));
 }
