@@ -250,6 +250,12 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
          0,
          {},
          Times::NoStart},
+        {"a first fix whose times are two hours too long, and fixes that tell no start",
+         Sport::Run,
+         {{.from = 50, .to = 50, .miles = 6.67, .timesOff = 2 * H}, {50.08, 52, 6.68}},
+         0,
+         {},
+         Times::NoStart},
         {"a first fix stamped two hours ahead, then true fixes without durations",
          Sport::Run,
          {{.from = 40, .to = 40, .miles = 5.33, .stampsOff = 2 * H}, {40.08, 42, 5.34}},
@@ -282,7 +288,7 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
          25 + 25 * 2.0 / 60},
         {"a minute of fixes without a distance",
          Sport::Run,
-         {{50, 52, 6.67}, {.from = 52.04, .to = 53, .miles = 0, .placed = false}},
+         {{50, 52, 6.67}, {.from = 52.04, .to = 53.5, .miles = 0, .placed = false}},
          0,
          6.67 + 8 * 2.0 / 60},
 
@@ -300,7 +306,7 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
          {{40, 42, 5.33}, {.from = 52, .to = 54, .miles = 6.93, .stampsOff = -9.5 * Minute}}},
         {"a server that falls back an hour, soon after, with a fast gran fondo rider",
          Sport::Fondo,
-         {{60, 60.5, 25, 25}, {.from = 60.58, .to = 62, .miles = 25.24, .mph = 25, .stampsOff = -H}}},
+         {{60, 60.5, 25, 25}, {.from = 60.58, .to = 61.2, .miles = 25.24, .mph = 25, .stampsOff = -H}}},
         {"one fix a day ahead on every tenth fix", Sport::Run, everyTenthOff(40, 45, 5.33, Day)},
         {"one glitched fix served three times",
          Sport::Run,
@@ -312,9 +318,9 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
         {"three stamps each wrong its own way",
          Sport::Run,
          {{40, 42, 5.33},
-          {.from = 42.04, .to = 42.04, .miles = 5.61, .stampsOff = H},
-          {.from = 42.12, .to = 42.12, .miles = 5.62, .stampsOff = 3 * H},
-          {.from = 42.2, .to = 42.2, .miles = 5.63, .stampsOff = -5 * H},
+          {.from = 42.04, .to = 42.04, .miles = 5.61, .stampsOff = -5 * H},
+          {.from = 42.12, .to = 42.12, .miles = 5.62, .stampsOff = H},
+          {.from = 42.2, .to = 42.2, .miles = 5.63, .stampsOff = 3 * H},
           {42.3, 42.4, 5.64}}},
 
         // Answers whose lag changes.
@@ -323,7 +329,7 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
          {{.from = 50, .to = 51, .miles = 6.67, .lag = Minute, .lagTo = 2 * Second}}},
         {"lags that jitter by seconds",
          Sport::Run,
-         {{.from = 50, .to = 52, .miles = 6.67, .lag = 4 * Second, .jitter = 3 * Second}}},
+         {{.from = 50, .to = 51.95, .miles = 6.67, .lag = 4 * Second, .jitter = 3 * Second}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -339,6 +345,7 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
         double minutes = 0;
         double miles = 0;
         double lag = 0;
+        int recorded = 0;
         for (const Stretch& stretch : row.fixes) {
             if (stretch.phone)
                 setPhone(phone = *stretch.phone);
@@ -351,6 +358,10 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
                       + (jitter = -jitter);
                 miles = stretch.miles + stretch.mph * (minutes - stretch.from) / 60 + (swing = -swing);
                 deliver(row, stretch, minutes, miles, lag);
+                // Once a few fixes have come, a glitch may hold a time up, never set it hours off.
+                if (ann->fixes.arrival && ++recorded > FixHistory::Votes) {
+                    EXPECT_NEAR(ann->totalTime(), trueNow() - RaceStart, FixHistory::Leeway) << minutes;
+                }
             }
         }
         minutes -= Every;

@@ -209,6 +209,7 @@ TEST_F(TriGpsLoaderTest, FinishingAStageOfOneSportGivesThatLegTheWholeCourse)
 
 TEST_F(TriGpsLoaderTest, ANumberThatIsNotFiniteCountsAsAbsent)
 {
+    const CategoryLog log("fernaquil.fixes");
     for (const double bad : {Numbers::NaN, std::numeric_limits<double>::infinity()}) {
         Fields fields;
         for (const char* name : {"startTimeUTC", "bikeStartTimeUTC", "swimTime", "bikeTime", "totalTime",
@@ -223,6 +224,10 @@ TEST_F(TriGpsLoaderTest, ANumberThatIsNotFiniteCountsAsAbsent)
         EXPECT_THAT((std::vector{ann->startTimeUTC, ann->bikeStartTimeUTC, gps.distance, gps.speed()}),
                     testing::Each(0));
     }
+    // Nor does a stamp that no calendar reaches, which says so.
+    fix("run", {{"timeUTC", 1e22}});
+    EXPECT_EQ(ann->state, Athlete::State_BIKE);
+    EXPECT_EQ(log.count("which is no time of any day"), 3) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
