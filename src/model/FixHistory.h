@@ -78,9 +78,6 @@ public:
     };
     Running total, swim, bike, run;
 
-    /// When the last recorded fix came, on this device's uptime; none before any.
-    std::optional<double> arrival;
-
     /// The last recorded fix that told a distance: its stamp, 0 before any, and when it came on this
     /// device's uptime. The athlete was no farther than shown then.
     double distanceStamp = 0;

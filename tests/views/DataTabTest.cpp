@@ -133,6 +133,11 @@ TEST_F(DataTabTest, ShowsTheFiguresOfEachStateInMilesWhateverTheSetting)
     fix("swim", {{"distance", 0.5}, {"speed", 2}, {"swimTime", 900000}, {"totalTime", 900000}});
     EXPECT_EQ(figures(), "15:00 | 0.5 mi | 2.0 mph | 15:00 | 2.0 mph | (-) | (-) | (-) | (-)");
     EXPECT_TRUE(shows("Updated: 7:05 PM"));
+    // Told by the phone's clock as it reads at each tick, when the user sets it back and forth.
+    clock.setNow(clock.now() - 3600000);
+    advance(5000);
+    EXPECT_TRUE(shows("Updated: 6:05 PM"));
+    clock.setNow(clock.now() + 3600000);
     EXPECT_FALSE(shows("activityView"));
     EXPECT_FALSE(find("etaButton")->isEnabled());
 

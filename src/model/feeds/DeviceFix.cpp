@@ -397,7 +397,6 @@ bool apply(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
     const double arrival = uptime();
     const std::optional<double> before = history.offset();
     history.keep(number(rider, u"timeUTC") - arrival);
-    history.arrival = arrival;
     // The fixes of a clock set back during a silence longer than the step all came in step: once they fill
     // the window, the moments told by the clock before are moved with it.
     if (const double drop = *history.offset() - before.value_or(0); before && drop < -FixHistory::Leeway)

@@ -1,5 +1,6 @@
 #include "model/RaceFixture.h"
 #include "model/feeds/RaceDocuments.h"
+#include "support/CategoryLog.h"
 
 namespace fq::test {
 namespace {
@@ -331,6 +332,8 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
          Sport::Run,
          {{.from = 50, .to = 51.95, .miles = 6.67, .lag = 4 * Second, .jitter = 3 * Second}}},
     };
+    // Kept, so that what every refusal logs is worked out too.
+    const CategoryLog log("fernaquil.fixes");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         startAt(row.fixes.front().from);
@@ -359,7 +362,7 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
                 miles = stretch.miles + stretch.mph * (minutes - stretch.from) / 60 + (swing = -swing);
                 deliver(row, stretch, minutes, miles, lag);
                 // Once a few fixes have come, a glitch may hold a time up, never set it hours off.
-                if (ann->fixes.arrival && ++recorded > FixHistory::Votes) {
+                if (ann->fixes.offset() && ++recorded > FixHistory::Votes) {
                     EXPECT_NEAR(ann->totalTime(), trueNow() - RaceStart, FixHistory::Leeway) << minutes;
                 }
             }
