@@ -152,8 +152,9 @@ std::optional<double> stampOf(const XmlElement& rider, const Athlete& athlete)
     return std::nullopt;
 }
 
-/// Moves the moments that the athlete's times run from by a step of its tracker's clock. Those fed before a
-/// large step were told by a glitched clock: they are forgotten, to be taken again.
+/// Moves the moments that the athlete's times run from by a step of its tracker's clock. Beyond a change of
+/// zone the step ends a glitch, whose moments are not to be moved with it: the times' own are forgotten, and
+/// the start moments wait to be told again.
 void shiftMoments(Athlete& athlete, double step)
 {
     FixHistory& history = athlete.fixes;
