@@ -1,6 +1,7 @@
 #include "model/Athlete.h"
 
 #include "model/Nationalities.h"
+#include "platform/Clock.h"
 #include "platform/DeviceStore.h"
 #include "utilities/general/StringUtils.h"
 
@@ -113,6 +114,31 @@ void Athlete::stepTimes()
     setTotalTime(stepped(totalTime()));
     for (double* time : {&swimTime, &bikeTime, &runTime})
         *time = stepped(*time);
+}
+
+void Athlete::runTimes(double uptime, double now)
+{
+    const double at = fixes.trackerTime(uptime, now);
+    const auto run = [&](const FixHistory::Running& time, double start, double shown) {
+        const double since = time.since.value_or(start);
+        return since == 0 ? shown : std::max(0.0, at - since);
+    };
+    if (state == State_SWIM)
+        swimTime = run(fixes.swim, startTimeUTC, swimTime);
+    else if (state == State_BIKE)
+        bikeTime = run(fixes.bike, bikeStartTimeUTC, bikeTime);
+    else if (state == State_RUN)
+        runTime = run(fixes.run, runStartTimeUTC, runTime);
+    else
+        return;
+    setTotalTime(stepped(run(fixes.total, startTimeUTC, totalTime())));
+}
+
+double Athlete::lastFixTime() const
+{
+    const double stamp = _gpsState->timeUTC();
+    const Clock& clock = Clock::instance();
+    return stamp == 0 ? 0 : fixes.wallTime(stamp, static_cast<double>(clock.uptime()), clock.now());
 }
 
 } // namespace fq

@@ -76,6 +76,11 @@ public:
     QString prettyState() const;
     /// Applies `stepped` to the total time and the three leg times.
     void stepTimes();
+    /// Runs the total time and the time of the leg under way on to the tracker's clock at that uptime, from
+    /// the moments its fixes have set for them, or else from their starts. Times of other states stand.
+    void runTimes(double uptime, double now);
+    /// When the last fix was made, by this device's wall clock as it reads now; 0 before any.
+    double lastFixTime() const;
 
     QString bib; ///< The race indexes its athletes by this, so it must not change once they have joined.
     QString teamCode;

@@ -5,42 +5,92 @@
 
 namespace fq {
 
+/// Values in a row that agree with each other and not with the one held: once there are enough of them,
+/// they outvote it. A glitch, however often it comes, is one voice among true values.
+class Ballots {
+public:
+    /// Values in a row that make a new one stand.
+    static constexpr int Votes = 3;
+
+    /// Counts a value that differs from the one held. A ballot that disagrees with the one before, by more
+    /// than `leeway`, starts the count afresh, and a repeated stamp is no new voice. True once the last
+    /// `Votes` of them agree.
+    bool cast(double stamp, double value, double leeway);
+    void clear() { _cast = 0; }
+
+private:
+    struct Ballot {
+        double stamp, value;
+    };
+    std::array<Ballot, Votes> _ballots{};
+    int _cast = 0;
+};
+
 /// What one tracker has shown of itself, against which its next fix is judged.
 ///
 /// Neither the tracker's clock nor this device's is right for sure: a server may write local time as UTC, a
-/// phone may run minutes slow, daylight saving may step either. So a stamp is never compared with this
-/// device's clock, only with the tracker's own earlier stamps and when they came: a steady offset between
-/// the two clocks is a fact about the clocks, a stamp that leaps from it is a glitch, and a few fixes in a
-/// row that agree on a new offset outvote the old one.
+/// phone may run minutes slow and be set right, daylight saving may step either. So a stamp is only compared
+/// with the tracker's own earlier stamps and this device's uptime when they came, which never jumps: a
+/// steady offset between the two is a fact about the clocks, a stamp that leaps from it is a glitch, and a
+/// few fixes in a row that agree on a new offset outvote the old one.
 class FixHistory {
 public:
-    /// Fixes in a row that make a new offset stand.
-    static constexpr int Votes = 3;
+    static constexpr int Votes = Ballots::Votes;
     /// Milliseconds by which a stamp may stray from the offset before it counts as a leap: what a fix may
-    /// spend on its way, with the trackers that report every few minutes.
+    /// spend on its way, with the trackers that report every few minutes. Times told by a fix may stray as
+    /// much from what the others told.
     static constexpr double Leeway = 5 * 60 * 1000;
 
-    /// Milliseconds by which the tracker's stamps run ahead of this device's clock, negative when behind;
-    /// none before its first recorded fix. The largest of its recent fixes, which spent least on the way.
+    /// Milliseconds by which the tracker's stamps run ahead of this device's uptime; none before its first
+    /// recorded fix. The largest of its recent fixes, which spent least on the way.
     std::optional<double> offset() const;
-    /// The tracker's clock now, or this device's before the first fix.
-    double trackerTime(double now) const { return now + offset().value_or(0); }
-    /// When a fix stamped by the tracker was made, by this device's clock.
-    double deviceTime(double stamp) const { return stamp - offset().value_or(0); }
+    /// The tracker's clock at that uptime; before any fix, the wall clock's `now` stands in for it.
+    double trackerTime(double uptime, double now) const
+    {
+        const std::optional<double> ahead = offset();
+        return ahead ? uptime + *ahead : now;
+    }
+    /// When a fix stamped by the tracker was made, by the wall clock as it reads `now`, at that uptime.
+    double wallTime(double stamp, double uptime, double now) const
+    {
+        return now - (trackerTime(uptime, now) - stamp);
+    }
 
     /// Takes a recorded fix's offset among the recent ones, and ends any vote.
     void keep(double offset);
     /// Counts a fix whose stamp does not fit the offset. Once the last `Votes` of them agree with each other,
     /// gives by how much the tracker's clock has stepped, and takes their offset as its own.
     std::optional<double> vote(double stamp, double offset);
+    /// Moves the stamps held by a step of the tracker's clock.
+    void shift(double step);
 
-    /// The last recorded fix: when it came by this device's clock (0 before any), and the athlete's times
-    /// once it was applied, from which the race clock runs on.
-    double arrival = 0;
-    double totalTime = 0, swimTime = 0, bikeTime = 0, runTime = 0;
-    /// The stamp of the last recorded fix that told a distance, 0 before any: the athlete was no farther
-    /// than shown then.
+    /// A time that runs on, one second a second, from a moment on the tracker's clock: the start of a leg,
+    /// or the moment that the fixes' own figures for it imply. Each fix's moment is believed when it fits
+    /// the one held, and a few in a row that agree outvote it.
+    struct Running {
+        std::optional<double> since;
+        Ballots ballots;
+
+        /// Takes the moment that a fix stamped `stamp` implies, unless it is one voice against the held one.
+        void judge(double stamp, double moment);
+        /// Forgets the moment held, as from a clock that has been outvoted.
+        void forget();
+    };
+    Running total, swim, bike, run;
+
+    /// The last recorded fix that told a distance: its stamp, 0 before any, and when it came on this
+    /// device's uptime. The athlete was no farther than shown then.
     double distanceStamp = 0;
+    double distanceArrival = 0;
+
+    /// Where the athlete was shown before a run of fixes far behind moved him back, and the stamp of the fix
+    /// that put him there: fixes that carry on from there are still within reach.
+    struct Place {
+        double distance, stamp;
+    };
+    std::optional<Place> movedFrom;
+    /// Set when the clock has stepped: the moments fed until then are taken again from the next fix applied.
+    bool retakeMoments = false;
 
     /// The fixes in a row that put the athlete far behind where it is shown: how many, the stamp of the
     /// first, and the distance and stamp of the last.
@@ -49,23 +99,15 @@ public:
     double behindDistance = 0;
     double behindLast = 0;
 
-    /// Moves the stamps held by a step of the tracker's clock.
-    void shift(double step);
-
 private:
-    /// A minute of fixes at the usual interval: an offset that the phone's clock has left behind, when it
-    /// was set, is forgotten by then.
+    /// A minute of fixes at the usual interval: an offset that a lag or a small step has left behind is
+    /// forgotten by then.
     static constexpr int Window = 12;
 
     std::array<double, Window> _offsets{};
     int _kept = 0;
     int _next = 0;
-
-    struct Ballot {
-        double stamp, offset;
-    };
-    std::array<Ballot, Votes> _ballots{};
-    int _cast = 0;
+    Ballots _clockBallots;
 };
 
 } // namespace fq

@@ -1,6 +1,7 @@
 #include "model/Tour.h"
 
 #include "model/Sorts.h"
+#include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "platform/Property.h"
 #include "utilities/general/DateUtils.h"
@@ -9,28 +10,14 @@
 namespace fq {
 namespace {
 
-/// Moves the times of an athlete under way on to `now`. A time whose start is not known stays as it is.
-/// Runs on from the last fix's own times, by the time passed since it came, so that neither clock's setting
-/// matters. A time that the fix left at 0 runs from its start, on the tracker's clock; before any fix, as it
-/// stands.
-void advanceTimes(Athlete& athlete, double now)
+constexpr double StageDay = 24 * 60 * 60 * 1000;
+
+/// A stage's clock runs through its own calendar day and the 24 hours from its start, so that a race that
+/// goes on past midnight keeps it.
+bool isRunning(const Stagey& stage, double now)
 {
-    const FixHistory& fixes = athlete.fixes;
-    const double passed = std::max(0.0, now - fixes.arrival);
-    const auto since = [&](double start, double atFix, double current) {
-        if (fixes.arrival > 0 && atFix > 0)
-            return atFix + passed;
-        return start == 0 ? current : fixes.trackerTime(now) - start;
-    };
-    if (athlete.state == Athlete::State_SWIM)
-        athlete.swimTime = since(athlete.startTimeUTC, fixes.swimTime, athlete.swimTime);
-    else if (athlete.state == Athlete::State_BIKE)
-        athlete.bikeTime = since(athlete.bikeStartTimeUTC, fixes.bikeTime, athlete.bikeTime);
-    else if (athlete.state == Athlete::State_RUN)
-        athlete.runTime = since(athlete.runStartTimeUTC, fixes.runTime, athlete.runTime);
-    else
-        return;
-    athlete.setTotalTime(Athlete::stepped(since(athlete.startTimeUTC, fixes.totalTime, athlete.totalTime())));
+    const double start = stage.startTime();
+    return DateUtils::isToday(stage.date, stage.timezone) || (start <= now && now < start + StageDay);
 }
 
 } // namespace
@@ -251,10 +238,11 @@ void Tour::tick()
         return;
     const QPointer<Tour> self(this);
     const double now = DateUtils::now();
-    const bool onStageDay = DateUtils::isToday(_todaysStage->date, _todaysStage->timezone);
+    const auto uptime = static_cast<double>(Clock::instance().uptime());
+    const bool running = isRunning(*_todaysStage, now);
     for (const AthletePtr& athlete : std::vector(athletes->items())) {
-        if (onStageDay)
-            advanceTimes(*athlete, now);
+        if (running)
+            athlete->runTimes(uptime, now);
         athlete->stepTimes();
         athlete->dispatchEvent(AthleteEvent(athlete, Athlete::TimeUpdated));
     }

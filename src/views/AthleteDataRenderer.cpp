@@ -40,13 +40,11 @@ QString speedText(double mph, int state)
                                        : Formatters::formatSpeed(mph, false);
 }
 
-/// By this device's clock, which the user reads: a tracker's own may be set hours off.
+/// By this device's clock as it reads now, which the user sees: a tracker's own may be set hours off.
 QString fixTimeText(const Athlete& athlete)
 {
-    const double stamp = athlete.gpsState()->timeUTC();
-    return stamp == 0 ? "-"
-                      : QLocale::c().toString(
-                          DateUtils::fromMillis(athlete.fixes.deviceTime(stamp)).toLocalTime(), u"h:mm AP");
+    const double made = athlete.lastFixTime();
+    return made == 0 ? "-" : QLocale::c().toString(DateUtils::fromMillis(made).toLocalTime(), u"h:mm AP");
 }
 
 } // namespace
@@ -89,8 +87,6 @@ void AthleteDataRenderer::updateData()
     const Athlete& athlete = *_athlete;
     const GpsState& gps = *athlete.gpsState();
     part("athleteName")->setProperty("text", accessibleName());
-    part("updateTime")->setProperty("text", QString("Updated: " + fixTimeText(athlete)));
-
     updateTimeData();
     const bool underWay = athlete.state != Athlete::State_START && athlete.state != Athlete::State_FINISH;
     box("currentDistance")
@@ -110,6 +106,8 @@ void AthleteDataRenderer::updateTimeData()
 {
     if (!_athlete || _boxes.isEmpty())
         return;
+    // Read again at every tick, so that it follows the phone's clock when that is set.
+    part("updateTime")->setProperty("text", QString("Updated: " + fixTimeText(*_athlete)));
     box("totalTime").setValue(timeText(_athlete->totalTime()));
     for (const Leg& leg : Legs) {
         const double time = *_athlete.*leg.time;

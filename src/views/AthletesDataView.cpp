@@ -82,7 +82,8 @@ QString AthletesDataView::createTimeString(double ms)
 {
     if (!StringUtils::isPossibleDuration(ms))
         return StringUtils::Impossible.toString();
-    const qint64 minutes = Numbers::toInt64(Conversions::millisecondsToMinutes(ms));
+    // To the nearest minute: cut down, a minute and 59 seconds would be "any minute".
+    const qint64 minutes = Numbers::toInt64(Numbers::roundHalfUp(Conversions::millisecondsToMinutes(ms)));
     if (minutes <= 1)
         return "any minute";
     QStringList parts;

@@ -209,9 +209,15 @@ TEST_F(TourTest, OnAnotherDayOfTheStagesZoneTheClockOnlyRoundsDown)
     events.watch(*athlete, Athlete::TimeUpdated);
     events.watch(*tour, Tour::AthletesTimeUpdated);
 
-    clock.setNow(clock.now() + Hour);
+    // Past midnight in its zone the stage's clock still runs, for the day from its start.
+    advance(Hour);
+    EXPECT_THAT(timesOf(*athlete), ElementsAre(Hour, Hour, 0, 0));
+    events.take();
+
+    athlete->setTotalTime(3727000);
+    clock.setNow(clock.now() + Day);
     advance(9999);
-    EXPECT_THAT(timesOf(*athlete), ElementsAre(3725000, 0, 0, 0));
+    EXPECT_THAT(timesOf(*athlete), ElementsAre(3725000, Hour, 0, 0));
     EXPECT_THAT(events.take(), ElementsAre("athleteTimeUpdated", "AthletesTimeUpdated"));
 
     tour->setTodaysStage(nullptr);

@@ -204,7 +204,7 @@ TEST_F(ContrastTest, EveryTextOnEveryScreenStandsOutFromWhatLiesBehindIt)
     ASSERT_TRUE(shows("etaButton"));
     ASSERT_FALSE(find("etaButton")->isEnabled()) << "In the water, an athlete's arrival cannot be estimated";
     check("data, in the water");
-    clock.setNow(clock.now() + 70 * 60000.0); // The times say so, and no one rides 19 miles in a tick.
+    advance(70 * 60000); // The times say so, and no one rides 19 miles in a tick.
     fix(*cyclist, "bike",
         "<distance>20</distance><speed>21.3</speed>"
         "<swimTime>2100000</swimTime><totalTime>5400000</totalTime>");

@@ -133,12 +133,17 @@ TEST_F(DataTabTest, ShowsTheFiguresOfEachStateInMilesWhateverTheSetting)
     fix("swim", {{"distance", 0.5}, {"speed", 2}, {"swimTime", 900000}, {"totalTime", 900000}});
     EXPECT_EQ(figures(), "15:00 | 0.5 mi | 2.0 mph | 15:00 | 2.0 mph | (-) | (-) | (-) | (-)");
     EXPECT_TRUE(shows("Updated: 7:05 PM"));
+    // Told by the phone's clock as it reads at each tick, when the user sets it back and forth.
+    clock.setNow(clock.now() - 3600000);
+    advance(5000);
+    EXPECT_TRUE(shows("Updated: 6:05 PM"));
+    clock.setNow(clock.now() + 3600000);
     EXPECT_FALSE(shows("activityView"));
     EXPECT_FALSE(find("etaButton")->isEnabled());
 
     // No one covers eleven miles in the five seconds of a tick. The times fed say how long it has been, and
     // the race clock has run on by as much meanwhile.
-    clock.setNow(clock.now() + 4085000 - 900000 - 5000);
+    advance(4085000 - 900000 - 5000);
     fix("run", {{"distance", 11.99},
                 {"speed", 6},
                 {"swimTime", 1800000},
@@ -162,8 +167,9 @@ TEST_F(DataTabTest, TheRaceClockMovesTheTimesBetweenFixesAlsoBehindAnotherTab)
                  {"bikeStartTimeUTC", clock.now() - 60000}});
     advance(5000);
     // The fix was five seconds on its way, and nothing yet tells that from a tracker's clock five seconds
-    // behind; so the times run from its own stamp.
-    EXPECT_EQ(figures(), "1:00:05 | 1.0 mi | 0.0 mph | (-) | (-) | 01:05 | - | (-) | (-)");
+    // behind; so the times run from its own stamp. The leg's time at the fix runs from the leg's start, and
+    // gives its speed.
+    EXPECT_EQ(figures(), "1:00:05 | 1.0 mi | 0.0 mph | (-) | (-) | 01:05 | 60.0 mph | (-) | (-)");
     tap("Athletes");
     advance(5000);
     tap("Data");
@@ -239,16 +245,16 @@ TEST_F(DataTabTest, EstimatesTheArrivalAtEachTargetFromThePaceSoFar)
     EXPECT_THAT(targets(), ElementsAre("To My Location", "To Transition", "To Finish Line"));
     // The model takes 2.3 minutes for a flat mile on the bike and 6 on foot.
     EXPECT_EQ(ask("To Transition"),
-              "Anna is 5.0 miles from the transition area and should arrive in about 22 minutes.");
+              "Anna is 5.0 miles from the transition area and should arrive in about 23 minutes.");
     EXPECT_EQ(ask("To Finish Line"),
-              "Anna is 10.0 miles from the line and should finish in about an hour and 22 minutes.");
+              "Anna is 10.0 miles from the line and should finish in about an hour and 23 minutes.");
     StringUtils::metric = true;
     EXPECT_EQ(askFrom(7.95), "Anna is 3.1 km away and should pass by in about 9 minutes.");
     EXPECT_EQ(geolocation.watchers(), 0);
     EXPECT_EQ(ask("Cancel"), "");
 
     geolocation.supported = false;
-    clock.setNow(clock.now() + 3600000);
+    advance(3600000);
     fix("run", {{"distance", 12}});
     EXPECT_THAT(targets(), ElementsAre("To Finish Line"));
 }
@@ -302,13 +308,18 @@ TEST_F(DataTabTest, AQuestionEndsWithItsRace)
     EXPECT_EQ(answer(), "");
 }
 
-TEST(TimePhraseTest, DropsTheSecondsAndNamesHoursAndMinutes)
+TEST(TimePhraseTest, RoundsToTheMinuteAndNamesHoursAndMinutes)
 {
     const std::vector<std::pair<double, QString>> cases{
-        {0, "any minute"},         {1.99, "any minute"},
-        {2, "in about 2 minutes"}, {59.99, "in about 59 minutes"},
-        {60, "in about an hour"},  {61, "in about an hour and 1 minutes"},
-        {120, "in about 2 hours"}, {135, "in about 2 hours and 15 minutes"},
+        {0, "any minute"},
+        {1.49, "any minute"},
+        {1.5, "in about 2 minutes"},
+        {59.49, "in about 59 minutes"},
+        {59.5, "in about an hour"},
+        {60, "in about an hour"},
+        {61, "in about an hour and 1 minutes"},
+        {120, "in about 2 hours"},
+        {135, "in about 2 hours and 15 minutes"},
     };
     for (const auto& [minutes, phrase] : cases)
         EXPECT_EQ(AthletesDataView::createTimeString(minutes * 60000), phrase);

@@ -24,8 +24,29 @@ constexpr double RunFactorUphill = 0.97;
 constexpr double RunFactorDownhill = 1.015;
 constexpr double FinishZone = 0.05;
 constexpr double Step = 0.1;
+constexpr double Hair = 1e-9;
 /// Ten thousand miles: more than any course, and what ends the walk for a distance that is absurd.
 constexpr int MaxSteps = 100'000;
+
+bool isTriathlon(const Course& course)
+{
+    return course.stage && course.stage->type == Stagey::Type_Triathlon;
+}
+
+/// The sport at a distance, by the stage's type, or in a triathlon by its leg there.
+int sportAt(const Course& course, double distance)
+{
+    if (const SegmentPtr leg = isTriathlon(course) ? course.getSegmentByDistance(distance) : nullptr) {
+        if (leg->type == CourseSegment::Type_Swim)
+            return Athlete::State_SWIM;
+        if (leg->type == CourseSegment::Type_Bike)
+            return Athlete::State_BIKE;
+    }
+    const QString type = course.stage ? course.stage->type : QString();
+    if (type == Stagey::Type_Bike)
+        return Athlete::State_BIKE;
+    return type == Stagey::Type_Swim ? Athlete::State_SWIM : Athlete::State_RUN;
+}
 
 } // namespace
 
@@ -47,18 +68,10 @@ int Course::distanceToAthleteState(double distance) const
 {
     if (distance == 0)
         return Athlete::State_START;
-    const QString type = stage ? stage->type : QString();
-    if (const SegmentPtr leg = type == Stagey::Type_Triathlon ? getSegmentByDistance(distance) : nullptr) {
-        if (leg->type == CourseSegment::Type_Swim)
-            return Athlete::State_SWIM;
-        if (leg->type == CourseSegment::Type_Bike)
-            return Athlete::State_BIKE;
-    }
-    if (!(distance < length - FinishZone))
-        return Athlete::State_FINISH;
-    if (type == Stagey::Type_Bike)
-        return Athlete::State_BIKE;
-    return type == Stagey::Type_Swim ? Athlete::State_SWIM : Athlete::State_RUN;
+    const int sport = sportAt(*this, distance);
+    if (isTriathlon(*this) && sport != Athlete::State_RUN)
+        return sport;
+    return distance < length - FinishZone ? sport : Athlete::State_FINISH;
 }
 
 double Course::estimatedBikeSpeedForDistance(double distance) const
@@ -75,28 +88,32 @@ double Course::estimatedRunSpeedForDistance(double distance) const
 
 double Course::estimatedSpeedAtDistance(double distance) const
 {
-    switch (distanceToAthleteState(distance)) {
-    case Athlete::State_START:
+    // At the start and in the finish zone the athlete goes at the pace of the sport there: a run's first
+    // tenth of a mile is no swim, and its last yards are run too.
+    switch (sportAt(*this, distance)) {
     case Athlete::State_SWIM:
         return SwimSpeed;
     case Athlete::State_BIKE:
         return estimatedBikeSpeedForDistance(distance);
-    case Athlete::State_RUN:
-        return estimatedRunSpeedForDistance(distance);
     default:
-        return 0;
+        return estimatedRunSpeedForDistance(distance);
     }
 }
 
 double Course::estimatedTimeForSegmentFromTo(double from, double to) const
 {
+    // Up to the line, and the last step only as far as it goes.
+    const double end = std::min(to, length);
     double total = 0;
     double at = from;
-    for (int steps = 0; at < to && steps < MaxSteps; ++steps) {
+    for (int steps = 0; at < end && steps < MaxSteps; ++steps) {
         const double speed = estimatedSpeedAtDistance(at);
-        if (speed == 0)
+        if (!(speed > 0))
             break;
-        total += std::floor(Conversions::hoursToMilliseconds(Step / speed));
+        // Adding up tenths leaves a whole step a hair short, which is still whole.
+        const double left = end - at;
+        total += left < Step - Hair ? Numbers::roundHalfUp(Conversions::hoursToMilliseconds(left / speed))
+                                    : std::floor(Conversions::hoursToMilliseconds(Step / speed));
         at += Step;
     }
     return total;

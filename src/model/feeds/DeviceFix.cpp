@@ -3,7 +3,9 @@
 #include "model/Stagey.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
+#include "platform/Numbers.h"
 #include "utilities/general/Conversions.h"
+#include "utilities/general/StringUtils.h"
 #include "utilities/xml/XmlUtil.h"
 
 #include <array>
@@ -27,8 +29,14 @@ constexpr double FarBehind = 0.25;
 /// moved back there: one fix that put him ahead is outvoted, one that lags behind is not.
 constexpr int BehindVotes = 3;
 constexpr double BehindSpan = 60 * 1000;
+/// How long after a move back the place left is still one that fixes may carry on from: the far side of an
+/// out-and-back is a few minutes' going.
+constexpr double MovedFromSpan = 10 * 60 * 1000;
+/// The last moment that dates are written for, the end of the year 9999. A later stamp is no clock's.
+constexpr double LatestStamp = 253402300799999;
 
 using Field = double Athlete::*;
+using Running = FixHistory::Running FixHistory::*;
 
 /// Where an athlete keeps the figures of one leg. A leg, the state of being on it and a stage that
 /// consists of it all go by the same text.
@@ -38,15 +46,18 @@ struct Leg {
     QStringView timeElement;
     Field start, time, distance, toGo, speed;
     double maxSpeed; ///< Mph, well beyond any record on the leg, averaged between two fixes.
+    Running running;
 };
 
 constexpr std::array Legs{
     Leg{CourseSegment::Type_Swim, Athlete::State_SWIM, u"swimTime", &Athlete::startTimeUTC,
-        &Athlete::swimTime, &Athlete::swimDistance, &Athlete::swimDistanceToGo, &Athlete::swimSpeed, 15},
+        &Athlete::swimTime, &Athlete::swimDistance, &Athlete::swimDistanceToGo, &Athlete::swimSpeed, 15,
+        &FixHistory::swim},
     Leg{CourseSegment::Type_Bike, Athlete::State_BIKE, u"bikeTime", &Athlete::bikeStartTimeUTC,
-        &Athlete::bikeTime, &Athlete::bikeDistance, &Athlete::bikeDistanceToGo, &Athlete::bikeSpeed, 80},
+        &Athlete::bikeTime, &Athlete::bikeDistance, &Athlete::bikeDistanceToGo, &Athlete::bikeSpeed, 80,
+        &FixHistory::bike},
     Leg{CourseSegment::Type_Run, Athlete::State_RUN, u"runTime", &Athlete::runStartTimeUTC, &Athlete::runTime,
-        &Athlete::runDistance, &Athlete::runDistanceToGo, &Athlete::runSpeed, 30},
+        &Athlete::runDistance, &Athlete::runDistanceToGo, &Athlete::runSpeed, 30, &FixHistory::run},
 };
 /// Races that are not triathlons are ridden.
 constexpr const Leg& UntypedLeg = Legs[1];
@@ -91,7 +102,6 @@ double leastHours(double from, double to, const Stagey& stage)
     return hours + std::max(0.0, to - from - onLegs) / (only ? *only : UntypedLeg).maxSpeed;
 }
 
-/// When the stage began, as its race says; 0 when unknown.
 /// When the stage began, as its race says; 0 when that is unknown.
 double startOf(const Stagey& stage)
 {
@@ -105,7 +115,66 @@ std::optional<double> reported(const XmlElement& rider, QStringView name)
     return std::isnan(value) ? std::nullopt : std::optional(value);
 }
 
-/// Moves every stamp that the athlete holds by a step of its tracker's clock.
+/// A moment the fix tells, 0 when it tells none that a clock can have written.
+double momentOf(const XmlElement& rider, QStringView name)
+{
+    const double moment = number(rider, name);
+    return moment > 0 && moment <= LatestStamp ? moment : 0;
+}
+
+/// A duration the fix tells, 0 when it tells none that a race can have lasted.
+double durationOf(const XmlElement& rider, QStringView name)
+{
+    const double time = number(rider, name);
+    return StringUtils::isPossibleDuration(time) ? time : 0;
+}
+
+/// A figure for a log line, whatever its size.
+qint64 whole(double value)
+{
+    return Numbers::toInt64(Numbers::roundHalfUp(value));
+}
+
+double uptime()
+{
+    return static_cast<double>(Clock::instance().uptime());
+}
+
+/// The fix's stamp, or none when it has none. One that no clock can have written is logged.
+std::optional<double> stampOf(const XmlElement& rider, const Athlete& athlete)
+{
+    const double stamp = XmlUtil::getChildNumber(rider, u"timeUTC");
+    if (std::isfinite(stamp) && stamp <= LatestStamp)
+        return stamp > 0 ? std::optional(stamp) : std::nullopt;
+    qCWarning(logFixes).noquote() << "Dropped a fix of device" << athlete.imei << "stamped"
+                                  << XmlUtil::getChildString(rider, u"timeUTC").left(40)
+                                  << "which is no time of any day";
+    return std::nullopt;
+}
+
+/// Moves the moments that the athlete's times run from by a step of its tracker's clock. Beyond a change of
+/// zone the step ends a glitch, whose moments are not to be moved with it: the times' own are forgotten, and
+/// the start moments wait to be told again.
+void shiftMoments(Athlete& athlete, double step)
+{
+    FixHistory& history = athlete.fixes;
+    const bool zone = std::abs(step) <= MaxZoneStep;
+    if (zone) {
+        for (const auto& [name, moment] : Moments) {
+            if (athlete.*moment != 0)
+                athlete.*moment += step;
+        }
+    }
+    for (FixHistory::Running* time : {&history.total, &history.swim, &history.bike, &history.run}) {
+        if (zone && time->since)
+            *time->since += step;
+        else
+            time->forget();
+    }
+}
+
+/// Moves every stamp that the athlete holds by a step of its tracker's clock, and takes the moments again
+/// from the fix that made it stand, which tells them by the clock as it now is.
 void shiftStamps(Athlete& athlete, double step)
 {
     GpsState& gps = *athlete.gpsState();
@@ -113,56 +182,74 @@ void shiftStamps(Athlete& athlete, double step)
     gps.setTimeUTC(shifted(gps.timeUTC()));
     athlete.distanceTimeUTC = shifted(athlete.distanceTimeUTC);
     athlete.fixes.shift(step);
-    if (std::abs(step) <= MaxZoneStep) {
-        for (const auto& [name, moment] : Moments)
-            athlete.*moment = shifted(athlete.*moment);
-    }
+    athlete.fixes.retakeMoments = true;
+    shiftMoments(athlete, step);
 }
 
 /// Whether the fix is later than the last one by the tracker's own clock. A stamp that leaps from that
 /// clock, ahead or back, is dropped, until enough of them in a row agree that the clock has stepped.
 bool isInStep(const XmlElement& rider, Athlete& athlete)
 {
-    const double stamp = number(rider, u"timeUTC");
-    if (!(stamp > 0))
+    const std::optional<double> stamp = stampOf(rider, athlete);
+    if (!stamp)
         return false;
     FixHistory& history = athlete.fixes;
     const double last = athlete.gpsState()->timeUTC();
-    const double offset = stamp - Clock::instance().now();
+    const double offset = *stamp - uptime();
     const double lead = offset - history.offset().value_or(offset);
-    if (lead > FixHistory::Leeway || (stamp <= last && lead < -FixHistory::Leeway)) {
-        const std::optional<double> step = history.vote(stamp, offset);
+    if (lead > FixHistory::Leeway || (*stamp <= last && lead < -FixHistory::Leeway)) {
+        const std::optional<double> step = history.vote(*stamp, offset);
         if (!step) {
             qCWarning(logFixes).noquote() << "Dropped a fix of device" << athlete.imei
-                                          << "whose clock leapt by" << qRound64(lead / 1000) << "s";
+                                          << "whose clock leapt by" << whole(lead / 1000) << "s";
             return false;
         }
         shiftStamps(athlete, *step);
     }
-    return stamp > athlete.gpsState()->timeUTC();
+    return *stamp > athlete.gpsState()->timeUTC();
+}
+
+/// Whether the fix's stamp and distance can follow, at the stage's top speeds, from a place and stamp, and
+/// the uptime at which that came when known: a tracker's clock may have stepped back during a silence.
+bool reaches(double stamp, double to, double from, double since, std::optional<double> came,
+             const Stagey& stage)
+{
+    const double passed = std::max(stamp - since, came ? uptime() - *came : 0.0);
+    return Conversions::millisecondsToHours(passed) >= leastHours(from, to - Snapping, stage);
 }
 
 /// Whether the athlete can have come to the fix's distance from where it is shown, since the last fix that
-/// told a distance (which put it no farther), or before any since the start.
-bool isReachable(const XmlElement& rider, const Athlete& athlete, const Stagey& stage)
+/// told a distance (which put it no farther), or before any since the start; or from where a move back
+/// took him from, a short while ago.
+bool isReachable(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
 {
     const std::optional<double> to = reported(rider, u"distance");
     const double from = athlete.gpsState()->distance;
     if (!to || *to <= from + Snapping)
         return true;
+    FixHistory& history = athlete.fixes;
+    const double stamp = number(rider, u"timeUTC");
+    if (const auto& left = history.movedFrom) {
+        if (stamp - left->stamp > MovedFromSpan)
+            history.movedFrom.reset();
+        else if (reaches(stamp, *to, left->distance, left->stamp, std::nullopt, stage))
+            return true;
+    }
     // Before a first move, from the start: the athlete's own, which is on the tracker's clock, or else the
     // stage's, which may not be.
-    const double seen = athlete.fixes.distanceStamp;
-    const double ownStart = athlete.startTimeUTC != 0 ? athlete.startTimeUTC : number(rider, u"startTimeUTC");
+    const double seen = history.distanceStamp;
+    const double ownStart =
+        athlete.startTimeUTC != 0 ? athlete.startTimeUTC : momentOf(rider, u"startTimeUTC");
     const double since = seen != 0 ? seen : ownStart != 0 ? ownStart : startOf(stage);
-    const double hours = Conversions::millisecondsToHours(number(rider, u"timeUTC") - since);
+    const double hours = Conversions::millisecondsToHours(stamp - since);
     if (since == 0 || (hours <= 0 && seen == 0 && ownStart == 0))
         return true;
-    if (hours >= leastHours(from, *to - Snapping, stage))
+    if (reaches(stamp, *to, from, since, seen != 0 ? std::optional(history.distanceArrival) : std::nullopt,
+                stage))
         return true;
     if (hours > 0)
         qCWarning(logFixes).noquote()
-            << "Dropped a fix of device" << athlete.imei << "at" << qRound64((*to - from) / hours) << "mph";
+            << "Dropped a fix of device" << athlete.imei << "at" << whole((*to - from) / hours) << "mph";
     else
         qCWarning(logFixes).noquote()
             << "Dropped a fix of device" << athlete.imei << "that moved before its start";
@@ -200,22 +287,43 @@ void setProgress(Athlete& athlete, const Leg& leg, double distance, double toGo)
     athlete.*leg.speed = time == 0 ? 0 : Conversions::hoursToMilliseconds(distance / time);
 }
 
+/// Judges the moment from which a running time runs on: the one that the fix's own figure implies, when that
+/// is no longer than the time since the start, give or take the leeway; else the start, when known.
+void judgeRunning(FixHistory::Running& time, double stamp, double told, double start, double raceStart)
+{
+    const double from = start != 0 ? start : raceStart;
+    if (told > 0 && (from == 0 || told <= stamp - from + FixHistory::Leeway))
+        time.judge(stamp, stamp - told);
+    else if (start != 0)
+        time.judge(stamp, start);
+}
+
 void applyTimes(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
 {
+    FixHistory& history = athlete.fixes;
     for (const auto& [name, moment] : Moments) {
-        if (athlete.*moment == 0)
-            athlete.*moment = number(rider, name);
+        const double told = momentOf(rider, name);
+        if (athlete.*moment == 0 || (history.retakeMoments && told != 0))
+            athlete.*moment = told;
     }
-    // The race clock runs ahead of the fixes, so a time that is still running is never set back.
-    for (const Leg& leg : Legs) {
-        const double fed = number(rider, leg.timeElement);
-        athlete.*leg.time = athlete.state == leg.state ? std::max(athlete.*leg.time, fed) : fed;
-    }
-    const bool finished = athlete.state == Athlete::State_FINISH;
-    const double total = number(rider, u"totalTime");
-    athlete.setTotalTime(finished ? total : std::max(athlete.totalTime(), total));
+    history.retakeMoments = false;
 
-    if (const Leg* leg = finished ? onlyLeg(stage) : nullptr) {
+    const double stamp = number(rider, u"timeUTC");
+    const bool finished = athlete.state == Athlete::State_FINISH;
+    for (const Leg& leg : Legs) {
+        const double told = durationOf(rider, leg.timeElement);
+        if (!finished && athlete.state == leg.state)
+            judgeRunning(history.*leg.running, stamp, told, athlete.*leg.start, athlete.startTimeUTC);
+        else
+            athlete.*leg.time = told;
+    }
+    const double total = durationOf(rider, u"totalTime");
+    if (!finished) {
+        judgeRunning(history.total, stamp, total, athlete.startTimeUTC, athlete.startTimeUTC);
+        return;
+    }
+    athlete.setTotalTime(total);
+    if (const Leg* leg = onlyLeg(stage)) {
         athlete.*leg->start = athlete.startTimeUTC;
         athlete.*leg->time = total;
         setProgress(athlete, *leg, stage.course.length, 0);
@@ -226,12 +334,17 @@ void applyPosition(const XmlElement& rider, Athlete& athlete, const Stagey& stag
 {
     const Course& course = stage.course;
     GpsState& gps = *athlete.gpsState();
+    FixHistory& history = athlete.fixes;
     const double stamp = number(rider, u"timeUTC");
     const double distance = number(rider, u"distance");
     if (const bool outvoted = isOutvoted(distance, stamp, athlete, stage);
         distance > gps.distance || outvoted) {
-        if (outvoted)
+        if (outvoted) {
             qCInfo(logFixes).noquote() << "Moved device" << athlete.imei << "back, as its fixes agree";
+            history.movedFrom = FixHistory::Place{gps.distance, athlete.distanceTimeUTC};
+        } else if (history.movedFrom && distance >= history.movedFrom->distance) {
+            history.movedFrom.reset();
+        }
         course.coursePointAtDistanceUsingPoint(distance, gps);
         for (const Leg& leg : Legs) {
             setProgress(athlete, leg, course.getSegmentDistance(distance, leg.type),
@@ -240,8 +353,10 @@ void applyPosition(const XmlElement& rider, Athlete& athlete, const Stagey& stag
         gps.distance = distance;
         athlete.distanceTimeUTC = stamp;
     }
-    if (reported(rider, u"distance"))
-        athlete.fixes.distanceStamp = stamp;
+    if (reported(rider, u"distance")) {
+        history.distanceStamp = stamp;
+        history.distanceArrival = uptime();
+    }
     gps.latitude = number(rider, u"latitude", gps.latitude);
     gps.longitude = number(rider, u"longitude", gps.longitude);
     gps.setTimeUTC(stamp);
@@ -279,7 +394,16 @@ bool apply(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
         return false;
     }
 
+    FixHistory& history = athlete.fixes;
+    const double arrival = uptime();
+    const std::optional<double> before = history.offset();
+    history.keep(number(rider, u"timeUTC") - arrival);
+    // The fixes of a clock set back during a silence longer than the step all came in step: once they fill
+    // the window, the moments told by the clock before are moved with it.
+    if (const double drop = *history.offset() - before.value_or(0); before && drop < -FixHistory::Leeway)
+        shiftMoments(athlete, drop);
     applyTimes(rider, athlete, stage);
+    athlete.runTimes(arrival, Clock::instance().now());
     applyPosition(rider, athlete, stage);
     if (const auto leg = std::ranges::find(Legs, athlete.state, &Leg::state); leg != Legs.end()) {
         athlete.currentTime = athlete.*leg->time;
@@ -289,15 +413,6 @@ bool apply(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
     }
     athlete.stepTimes();
     athlete.currentTime = Athlete::stepped(athlete.currentTime);
-
-    FixHistory& history = athlete.fixes;
-    const double now = Clock::instance().now();
-    history.keep(number(rider, u"timeUTC") - now);
-    history.arrival = now;
-    history.totalTime = athlete.totalTime();
-    history.swimTime = athlete.swimTime;
-    history.bikeTime = athlete.bikeTime;
-    history.runTime = athlete.runTime;
     return true;
 }
 

@@ -350,15 +350,16 @@ TEST_F(CourseTest, AssumesAStateByStageTypeAndLeg)
     EXPECT_EQ(course.distanceToAthleteState(course.length - 0.049), Athlete::State_FINISH);
 }
 
-TEST_F(CourseTest, EstimatesTimeInWholeTenthsOfAMile)
+TEST_F(CourseTest, EstimatesTimeInTenthsOfAMileUpToTheLine)
 {
+    // A run is run from its start to its line, and a last step counts only as far as it goes.
     const struct {
         const char* type;
         double from, to, ms;
     } cases[] = {
-        {"run", 0, 1, 472500},     {"bike", 1, 2, 137930},  {"swim", 1, 2, 1125000},
-        {"run", 9.96, 10, 0},      {"run", 9.9, 10, 36000}, {"run", 9, 10, 360000},
-        {"run", 9, 1e300, 360000}, {"run", 2, 2, 0},        {"run", 2, 1, 0},
+        {"run", 0, 1, 360000},   {"bike", 1, 2, 137930},  {"swim", 1, 2, 1125000},   {"run", 9.96, 10, 14400},
+        {"run", 9.9, 10, 36000}, {"run", 9, 10, 360000},  {"run", 9, 1e300, 360000}, {"run", 2, 2, 0},
+        {"run", 2, 1, 0},        {"run", 0, 0.05, 18000}, {"swim", 0, 0.1, 112500},
     };
     for (const auto& [type, from, to, ms] : cases) {
         lay(type, {{0}, {10}});

@@ -1,5 +1,6 @@
 #include "model/RaceFixture.h"
 #include "model/feeds/RaceDocuments.h"
+#include "support/CategoryLog.h"
 
 namespace fq::test {
 namespace {
@@ -8,26 +9,34 @@ enum class Sport { Run, Triathlon, Fondo };
 /// What a tracker's fixes say of the times, beside their own stamps.
 enum class Times { All, NoStart, NoDurations };
 
+constexpr double Lag = 2 * Second; // What a fix spends on its way.
+
 /// Fixes every five seconds of an athlete moving steadily, all of them alike in what is wrong with them.
 struct Stretch {
     double from, to; ///< Minutes since the start, by the true clock. One fix when they are equal.
     double miles;    ///< Where the fixes put the athlete at `from`.
     double mph = 8;
-    double stampsOff = 0; ///< Milliseconds by which the tracker's stamps are off.
+    double stampsOff = 0; ///< Milliseconds by which the tracker's stamps, and the moments it tells, are off.
     double swing = 0;     ///< Miles by which the fixes stray from the course of the athlete, forth and back.
+    double timesOff = 0;  ///< Milliseconds by which the durations that the fixes tell are too long.
+    double lag = Lag;
+    std::optional<double> lagTo = {}; ///< The lag at `to`, when it changes evenly from `lag`.
+    double jitter = 0;                ///< Milliseconds by which the lag strays, more and less by turns.
+    std::optional<double> phone = {}; ///< Where the phone's clock is set before the first of the fixes.
+    std::optional<Times> times = {};  ///< What these fixes tell, when not what the row's do.
+    bool placed = true;               ///< Whether they tell a distance.
 };
 
 struct Row {
     const char* name;
     Sport sport;
     std::vector<Stretch> fixes;
-    double phoneOff = 0;              ///< Milliseconds by which this device's clock is off.
+    double phoneOff = 0;              ///< Milliseconds by which this device's clock is off at first.
     std::optional<double> truth = {}; ///< Where the athlete is shown in the end, when not at the last fix.
     Times times = Times::All;
 };
 
 constexpr double Every = 5.0 / 60; // Minutes.
-constexpr double Lag = 2 * Second; // What a fix spends on its way.
 const double RaceStart = ManualClock::Start - Hour;
 
 XmlPtr parse(const QString& xml)
@@ -35,8 +44,23 @@ XmlPtr parse(const QString& xml)
     return XmlDocument::parse(xml.toUtf8());
 }
 
-/// A followed athlete on a ten-mile run, a long triathlon or a gran fondo that began an hour ago, as real
-/// races' clocks and trackers go wrong.
+/// A stretch of true fixes in which every tenth is stamped that far off.
+std::vector<Stretch> everyTenthOff(double from, double to, double miles, double off)
+{
+    std::vector<Stretch> stretches;
+    for (double at = from; at + 9 * Every <= to + 1e-9; at += 10 * Every) {
+        const double there = miles + 8 * (at - from) / 60;
+        stretches.push_back({at, at + 8 * Every, there});
+        stretches.push_back({at + 9 * Every, at + 9 * Every, there + 8 * 9 * Every / 60, 8, off});
+    }
+    const double after = stretches.back().from + Every;
+    stretches.push_back({after, after + Every, miles + 8 * (after - from) / 60});
+    return stretches;
+}
+
+/// A followed athlete on a ten-mile run, a long triathlon or a gran fondo that began at `RaceStart`, as real
+/// races' clocks and trackers go wrong. The true clock runs with this device's uptime; the phone's wall clock
+/// is off from it as the row says, and is set as the row says.
 class TrackerClocksTest : public RaceFixture {
 protected:
     static TourPtr readRace(Sport sport)
@@ -64,21 +88,44 @@ protected:
         return miles < 1.2 ? "swim" : miles < 57.2 ? "bike" : "run";
     }
 
-    /// One fix, as the tracker stamps it and this device's clock sees it come.
-    void deliver(const Row& row, double minutes, double miles, double stampsOff)
+    double trueNow() const { return static_cast<double>(clock.uptime()) + _trueEpoch; }
+    void setPhone(double off) { clock.setNow(trueNow() + off); }
+
+    /// Starts the true clock a second before the moment, on this device's uptime.
+    void startAt(double minutes) { _trueEpoch = RaceStart + minutes * Minute - Second - clock.uptime(); }
+
+    /// Lets the race clock run until the true moment, unless that has passed.
+    void runUntil(double moment)
     {
-        const double when = RaceStart + minutes * Minute;
-        clock.setNow(when + Lag + row.phoneOff);
+        const double wait = moment - trueNow();
+        if (wait > 0)
+            advance(static_cast<qint64>(std::ceil(wait)));
+    }
+
+    /// One fix, as the tracker stamps it, which comes when it has spent `lag` on its way.
+    void deliver(const Row& row, const Stretch& stretch, double minutes, double miles, double lag)
+    {
+        const double made = RaceStart + minutes * Minute;
+        runUntil(made + lag);
+        const Times times = stretch.times.value_or(row.times);
         QString rider = tag("imei", 1) + tag("riderState", state(row.sport, miles))
-                        + tag("timeUTC", when + stampsOff) + tag("distance", miles);
-        if (row.times != Times::NoStart)
-            rider += tag("startTimeUTC", RaceStart + stampsOff);
-        if (row.times != Times::NoDurations)
-            rider += tag("totalTime", minutes * Minute);
+                        + tag("timeUTC", made + stretch.stampsOff);
+        if (stretch.placed)
+            rider += tag("distance", miles);
+        if (times != Times::NoStart)
+            rider += tag("startTimeUTC", RaceStart + stretch.stampsOff);
+        if (times != Times::NoDurations) {
+            rider += tag("totalTime", minutes * Minute + stretch.timesOff);
+            if (row.sport == Sport::Run)
+                rider += tag("runTime", minutes * Minute + stretch.timesOff);
+        }
         loader.imeiSuccessCallbackWithData(parse(tag("r", tag("rider", rider)))->root());
     }
 
     TriGpsLoader loader;
+
+private:
+    double _trueEpoch = 0;
 };
 
 TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMisplacesTheAthlete)
@@ -164,9 +211,134 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
          {{35.5, 37.5, 4.73}, {37.6, 40, 4.9, 0}},
          0,
          5},
+
+        // The phone's clock, set either way, moves no athlete and no time.
+        {"the phone's clock set back ten minutes",
+         Sport::Run,
+         {{50, 52, 6.67}, {.from = 52.08, .to = 55, .miles = 6.94, .phone = -10 * Minute}}},
+        {"the phone's clock set back an hour, with fixes that tell no durations",
+         Sport::Run,
+         {{50, 52, 6.67}, {.from = 52.08, .to = 53, .miles = 6.94, .phone = -H}},
+         0,
+         {},
+         Times::NoDurations},
+        {"a phone two minutes slow, set right",
+         Sport::Run,
+         {{50, 52, 6.67}, {.from = 52.08, .to = 54, .miles = 6.94, .phone = 0}},
+         -2 * Minute},
+
+        // Times without durations run one second a second, however long the answers take.
+        {"fixes without durations, whose answers take half a second",
+         Sport::Run,
+         {{.from = 50, .to = 51.6, .miles = 6.67, .lag = 500}},
+         0,
+         {},
+         Times::NoDurations},
+        {"fixes without durations, on a quick network",
+         Sport::Run,
+         {{.from = 50, .to = 53, .miles = 6.67, .lag = 5}},
+         0,
+         {},
+         Times::NoDurations},
+
+        // A time told wrong is outvoted by the true ones after it.
+        {"one fix whose total and run times are two hours too long",
+         Sport::Run,
+         {{50, 52, 6.67}, {.from = 52.04, .to = 52.04, .miles = 6.94, .timesOff = 2 * H}, {52.1, 53, 6.95}}},
+        {"...and fixes that tell no start",
+         Sport::Run,
+         {{50, 52, 6.67}, {.from = 52.04, .to = 52.04, .miles = 6.94, .timesOff = 2 * H}, {52.1, 53, 6.95}},
+         0,
+         {},
+         Times::NoStart},
+        {"a first fix whose times are two hours too long, and fixes that tell no start",
+         Sport::Run,
+         {{.from = 50, .to = 50, .miles = 6.67, .timesOff = 2 * H}, {50.08, 52, 6.68}},
+         0,
+         {},
+         Times::NoStart},
+        {"a first fix stamped two hours ahead, then true fixes without durations",
+         Sport::Run,
+         {{.from = 40, .to = 40, .miles = 5.33, .stampsOff = 2 * H}, {40.08, 42, 5.34}},
+         0,
+         {},
+         Times::NoDurations},
+        {"a first fix stamped thirty hours ahead, then true fixes without durations",
+         Sport::Run,
+         {{.from = 40, .to = 40, .miles = 5.33, .stampsOff = 30 * H}, {40.08, 42, 5.34}},
+         0,
+         {},
+         Times::NoDurations},
+        {"a start first told during a long glitch",
+         Sport::Run,
+         {{.from = 40, .to = 42, .miles = 5.33, .times = Times::NoStart},
+          {.from = 42.04, .to = 43.5, .miles = 5.61, .stampsOff = 30 * H},
+          {43.55, 45, 5.81}}},
+
+        // The race clock runs from the stage's start for a day, whatever the date.
+        {"a stage that started at 16:00 UTC, past midnight", Sport::Fondo, {{505, 510, 84, 10}}},
+
+        // Far behind, and back again.
+        {"ninety seconds of fixes two miles behind, then true fixes",
+         Sport::Run,
+         {{50, 52, 6.67}, {52.04, 53.54, 4.94}, {53.6, 55, 7.15}}},
+        {"far-behind fixes that gain a mile each",
+         Sport::Fondo,
+         {{60, 62, 25, 25}, {62.04, 63.2, 5, 720}},
+         0,
+         25 + 25 * 2.0 / 60},
+        {"a minute of fixes without a distance",
+         Sport::Run,
+         {{50, 52, 6.67}, {.from = 52.04, .to = 53.5, .miles = 0, .placed = false}},
+         0,
+         6.67 + 8 * 2.0 / 60},
+
+        // Stamps that no clock can have written, and steps of the tracker's clock.
+        {"a stamp of 1e22 ms after a normal fix",
+         Sport::Run,
+         {{40, 42, 5.33},
+          {.from = 42.04, .to = 42.04, .miles = 5.61, .stampsOff = 1e22},
+          {42.1, 42.6, 5.61}}},
+        {"the tracker's clock set back 170 s during three minutes' silence",
+         Sport::Run,
+         {{40, 42, 5.33}, {.from = 45, .to = 47, .miles = 6, .stampsOff = -170 * Second}}},
+        {"the tracker's clock set back 9.5 minutes during ten minutes' silence",
+         Sport::Run,
+         {{40, 42, 5.33}, {.from = 52, .to = 54, .miles = 6.93, .stampsOff = -9.5 * Minute}}},
+        {"a server that falls back an hour, soon after, with a fast gran fondo rider",
+         Sport::Fondo,
+         {{60, 60.5, 25, 25}, {.from = 60.58, .to = 61.2, .miles = 25.24, .mph = 25, .stampsOff = -H}}},
+        {"one fix a day ahead on every tenth fix", Sport::Run, everyTenthOff(40, 45, 5.33, Day)},
+        {"one glitched fix served three times",
+         Sport::Run,
+         {{40, 42, 5.33},
+          {.from = 42.04, .to = 42.04, .miles = 5.61, .stampsOff = 2 * H},
+          {.from = 42.04, .to = 42.04, .miles = 5.61, .stampsOff = 2 * H, .lag = 7 * Second},
+          {.from = 42.04, .to = 42.04, .miles = 5.61, .stampsOff = 2 * H, .lag = 12 * Second},
+          {42.3, 42.4, 5.64}}},
+        {"three stamps each wrong its own way",
+         Sport::Run,
+         {{40, 42, 5.33},
+          {.from = 42.04, .to = 42.04, .miles = 5.61, .stampsOff = -5 * H},
+          {.from = 42.12, .to = 42.12, .miles = 5.62, .stampsOff = H},
+          {.from = 42.2, .to = 42.2, .miles = 5.63, .stampsOff = 3 * H},
+          {42.3, 42.4, 5.64}}},
+
+        // Answers whose lag changes.
+        {"a lag that shrinks from a minute to two seconds over a minute",
+         Sport::Run,
+         {{.from = 50, .to = 51, .miles = 6.67, .lag = Minute, .lagTo = 2 * Second}}},
+        {"lags that jitter by seconds",
+         Sport::Run,
+         {{.from = 50, .to = 51.95, .miles = 6.67, .lag = 4 * Second, .jitter = 3 * Second}}},
     };
+    // Kept, so that what every refusal logs is worked out too.
+    const CategoryLog log("fernaquil.fixes");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        startAt(row.fixes.front().from);
+        setPhone(row.phoneOff);
+        double phone = row.phoneOff;
         loader.reset();
         loader.setTour(readRace(row.sport));
         loader.athletesSuccessCallbackWithData(
@@ -175,20 +347,43 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
 
         double minutes = 0;
         double miles = 0;
+        double lag = 0;
+        int recorded = 0;
         for (const Stretch& stretch : row.fixes) {
+            if (stretch.phone)
+                setPhone(phone = *stretch.phone);
             double swing = stretch.swing;
+            double jitter = stretch.jitter;
             for (minutes = stretch.from; minutes <= stretch.to + 1e-9; minutes += Every) {
+                const double part =
+                    stretch.to > stretch.from ? (minutes - stretch.from) / (stretch.to - stretch.from) : 0;
+                lag = stretch.lag + (stretch.lagTo.value_or(stretch.lag) - stretch.lag) * part
+                      + (jitter = -jitter);
                 miles = stretch.miles + stretch.mph * (minutes - stretch.from) / 60 + (swing = -swing);
-                deliver(row, minutes, miles, stretch.stampsOff);
+                deliver(row, stretch, minutes, miles, lag);
+                // Once a few fixes have come, a glitch may hold a time up, never set it hours off.
+                if (ann->fixes.offset() && ++recorded > FixHistory::Votes) {
+                    EXPECT_NEAR(ann->totalTime(), trueNow() - RaceStart, FixHistory::Leeway) << minutes;
+                }
             }
         }
-        const double arrived = clock.now();
-        EXPECT_NEAR(ann->gpsState()->distance, row.truth.value_or(miles), 0.01);
-        EXPECT_NEAR(ann->fixes.deviceTime(ann->gpsState()->timeUTC()), arrived, 5 * Second);
+        minutes -= Every;
 
-        // The race clock runs on from the fix, by the time that has passed since.
-        advance(5 * Second);
-        EXPECT_NEAR(ann->totalTime(), (minutes - Every) * Minute + 5 * Second, 5 * Second);
+        // Where every fix after the glitches put him, and "Updated:" the time of the last by the phone's
+        // clock.
+        EXPECT_NEAR(ann->gpsState()->distance, row.truth.value_or(miles), 0.01);
+        EXPECT_NEAR(ann->lastFixTime(), RaceStart + minutes * Minute + phone, 5 * Second);
+
+        // The times shown run one second a second with the true clock, at the fix and after it.
+        for (const qint64 wait : {0LL, 30 * Second}) {
+            advance(wait);
+            const double elapsed = trueNow() - RaceStart;
+            EXPECT_LE(ann->totalTime(), elapsed) << wait;
+            EXPECT_GE(ann->totalTime(), elapsed - Athlete::TimeStep - lag - Second) << wait;
+            if (row.sport == Sport::Run && row.fixes.back().times.value_or(row.times) != Times::NoDurations) {
+                EXPECT_NEAR(ann->runTime, ann->totalTime(), Athlete::TimeStep) << wait;
+            }
+        }
     }
 }
 

@@ -54,11 +54,11 @@ protected:
         loader.imeiSuccessCallbackWithData(parse(tag("r", riders))->root());
     }
 
-    /// A fix for Ann, ten minutes after the last, unless the fields give its time. It comes ten minutes after
-    /// the last too, whatever its time.
-    void fix(const char* state, const Fields& fields = {})
+    /// A fix for Ann, ten minutes after the last, unless the fields give its time. It comes that long after
+    /// the last too, by this device's uptime, whatever its time.
+    void fix(const char* state, const Fields& fields = {}, double after = FixInterval)
     {
-        clock.setNow(clock.now() + FixInterval);
+        clock.advance(static_cast<qint64>(after));
         QString xml = state ? tag("riderState", state) : QString();
         for (const auto& [name, value] : fields)
             xml += tag(name, value);
@@ -145,8 +145,11 @@ TEST_F(TriGpsLoaderTest, NeverGoesBackwards)
                  {"totalTime", 3725000},
                  {"distance", 4},
                  {"latitude", 50}});
-    EXPECT_THAT(times(), ElementsAre(3730000, 10000, Hour, 0));
-    EXPECT_THAT(current(), ElementsAre(Hour, near(4), near(6), near(4)));
+    // Times told ten minutes short of those running are one voice against them, which run on by the fixes'
+    // stamps; a leg that is over takes what it is told.
+    const double bikeTime = Hour + FixInterval;
+    EXPECT_THAT(times(), ElementsAre(3730000 + FixInterval, 10000, bikeTime, 0));
+    EXPECT_THAT(current(), ElementsAre(bikeTime, near(4), near(6), near(4)));
     EXPECT_EQ(std::tuple(ann->startTimeUTC, ann->runStartTimeUTC), std::tuple(1, 8));
     const GpsState& gps = *ann->gpsState();
     EXPECT_EQ(std::tuple(gps.distance, gps.latitude, gps.speed()), std::tuple(5, 50, 0));
@@ -158,7 +161,7 @@ TEST_F(TriGpsLoaderTest, NeverGoesBackwards)
 
     fix("finish", {{"totalTime", 3725000}, {"finishTimeUTC", 7}, {"distance", 15}});
     EXPECT_THAT(times(), ElementsAre(3725000, 0, 0, 0));
-    EXPECT_THAT(current(), ElementsAre(Hour, near(4), near(6), near(4)));
+    EXPECT_THAT(current(), ElementsAre(bikeTime, near(4), near(6), near(4)));
     EXPECT_EQ(std::tuple(gps.distance, ann->finishTimeUTC), std::tuple(15, 7));
 }
 
@@ -206,6 +209,7 @@ TEST_F(TriGpsLoaderTest, FinishingAStageOfOneSportGivesThatLegTheWholeCourse)
 
 TEST_F(TriGpsLoaderTest, ANumberThatIsNotFiniteCountsAsAbsent)
 {
+    const CategoryLog log("fernaquil.fixes");
     for (const double bad : {Numbers::NaN, std::numeric_limits<double>::infinity()}) {
         Fields fields;
         for (const char* name : {"startTimeUTC", "bikeStartTimeUTC", "swimTime", "bikeTime", "totalTime",
@@ -220,6 +224,10 @@ TEST_F(TriGpsLoaderTest, ANumberThatIsNotFiniteCountsAsAbsent)
         EXPECT_THAT((std::vector{ann->startTimeUTC, ann->bikeStartTimeUTC, gps.distance, gps.speed()}),
                     testing::Each(0));
     }
+    // Nor does a stamp that no calendar reaches, which says so.
+    fix("run", {{"timeUTC", 1e22}});
+    EXPECT_EQ(ann->state, Athlete::State_BIKE);
+    EXPECT_EQ(log.count("which is no time of any day"), 3) << log.lines().join('\n').toStdString();
 }
 
 TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
@@ -242,7 +250,7 @@ TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
         const AthletePtr athlete = loader.tour()->getAthleteByBib(device);
         ASSERT_TRUE(athlete);
         for (const auto& [minutes, distance] : {std::pair{0.0, move.from}, {move.minutes, move.to}}) {
-            clock.setNow(then + minutes * Minute);
+            clock.advance(static_cast<qint64>(minutes * Minute));
             deliver(riderXml(device, tag("riderState", move.state) + tag("distance", distance)
                                          + tag("timeUTC", then + minutes * Minute)));
         }
@@ -253,8 +261,12 @@ TEST_F(TriGpsLoaderTest, AFixAtASpeedThatNoAthleteOfTheLegReachesIsDropped)
 
     // Measured from the last fix that told a distance, though it moved the athlete no farther: a stop of ten
     // minutes, then a mile in six seconds, is no ride.
-    for (const auto& [minutes, distance] : {std::pair{0.0, 5.0}, {10.0, 4.9}, {10.1, 6.0}, {10.2, 5.1}})
-        fix("bike", {{"timeUTC", then + minutes * Minute}, {"distance", distance}});
+    double last = 0;
+    for (const auto& [minutes, distance] : {std::pair{0.0, 5.0}, {10.0, 4.9}, {10.1, 6.0}, {10.2, 5.1}}) {
+        fix("bike", {{"timeUTC", then + minutes * Minute}, {"distance", distance}},
+            (minutes - last) * Minute);
+        last = minutes;
+    }
     EXPECT_EQ(ann->gpsState()->distance, 5.1);
 }
 

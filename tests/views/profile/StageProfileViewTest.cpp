@@ -212,8 +212,7 @@ TEST_F(StageProfileViewTest, TheTabFollowsTodaysStageAndItsAthletesMoveWithTheir
     const QString label = rider->labelView->property("text").toString();
     const double before = rider->view->x();
 
-    clock.setNow(clock.now() + 20 * 60'000);
-    advance(5000);
+    advance(20 * 60'000 + 5000);
 
     EXPECT_GT(rider->view->x(), before + 10);
     EXPECT_FALSE(shows(label));
