@@ -450,6 +450,18 @@ TEST_F(NetworkHttpClientTest, UnpacksACompressedAnswerButNotABomb)
     QTcpServer bomb;
     answerWith(bomb, "200 OK\r\nContent-Encoding: gzip", gzippedZeros(1024 * AnswerSize::MiB));
     EXPECT_FALSE(get(urlOf(bomb), {.maxBytes = AnswerSize::Athletes}));
+
+    // Nor does a stream that unpacks to nothing at all, of empty blocks without end, run on unbounded: what
+    // is sent counts too, though it announces no length.
+    const CategoryLog warnings("fernaquil.network");
+    QTcpServer empty;
+    int requests = 0;
+    answerAndHangUp(empty,
+                    "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n\x78\x01"
+                        + QByteArray("\x00\x00\x00\xff\xff", 5).repeated(int(AnswerSize::MiB / 2)),
+                    requests);
+    EXPECT_FALSE(get(urlOf(empty), {.maxBytes = AnswerSize::MiB}));
+    EXPECT_EQ(warnings.count("answer too large"), 1) << warnings.lines().join("\n").toStdString();
 }
 
 TEST_F(NetworkHttpClientTest, RefusesACertificateUntilItIsTrusted)
