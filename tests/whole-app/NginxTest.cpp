@@ -7,12 +7,16 @@
 namespace fq::test {
 namespace {
 
-using NginxTest = Fixture<NginxWorld>;
+class NginxTest : public testing::TestWithParam<Nginx::Protocol>, public NginxWorld {
+protected:
+    NginxTest() : NginxWorld(GetParam()) {}
+};
 
 constexpr qint64 Minute = 60'000;
 constexpr int Followed = 50;
 
-TEST_F(NginxTest, LoadsTheRaceOverHttp2AndFollowsFiftyOnTheConnectionItHas)
+// Over HTTP/2 every request shares one connection; over HTTP/1.1 the pool keeps one for each fetch at once.
+TEST_P(NginxTest, LoadsTheRaceAndFollowsFiftyOnTheConnectionsItHas)
 {
     followForAMinute(Followed);
     QSet<QString> devices;
@@ -31,7 +35,7 @@ TEST_F(NginxTest, LoadsTheRaceOverHttp2AndFollowsFiftyOnTheConnectionItHas)
         if (request->status == 304)
             unchanged.insert(request->path);
     }
-    EXPECT_EQ(protocols, QSet<QString>{"HTTP/2.0"});
+    EXPECT_EQ(protocols, QSet<QString>{GetParam() == Nginx::Protocol::Http2 ? "HTTP/2.0" : "HTTP/1.1"});
     EXPECT_TRUE(unchanged.contains(devices)) << (devices - unchanged).values().join(' ').toStdString();
 
     // Every feed came through nginx, so that its counts are all of the app's.
@@ -40,6 +44,12 @@ TEST_F(NginxTest, LoadsTheRaceOverHttp2AndFollowsFiftyOnTheConnectionItHas)
         served += request.path.startsWith("/tiles/") ? 0 : 1;
     EXPECT_EQ(served, qsizetype(requests.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Protocols, NginxTest,
+                         testing::Values(Nginx::Protocol::Http2, Nginx::Protocol::Http1),
+                         [](const auto& info) {
+                             return info.param == Nginx::Protocol::Http2 ? "Http2" : "Http1";
+                         });
 
 } // namespace
 } // namespace fq::test
