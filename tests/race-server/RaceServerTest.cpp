@@ -210,6 +210,15 @@ TEST(RaceSiteTest, PublishesTheNextNumberedPlayWhenItsTimeComes)
     EXPECT_EQ(texts(body(site, path, Midnight + 5 * Minute), "id"), QStringList{QString::number(next)});
 }
 
+TEST(RaceSiteTest, HoldsATrackersFixUntilItsNextReport)
+{
+    const RaceSite site({.athletes = 1, .fixSeconds = 30}, Midnight, Base);
+    const QString path = racePath(1, "live/" + site.entrants(1).front().imei + ".xml");
+    const double report = Midnight + 20 * Minute;
+    EXPECT_EQ(body(site, path, report + 29'999), body(site, path, report));
+    EXPECT_NE(body(site, path, report + 30'000), body(site, path, report));
+}
+
 TEST(RaceServerTest, ServesByItsClockAndLogsRequests)
 {
     std::atomic<double> now = Midnight;
@@ -230,6 +239,15 @@ TEST(RaceServerTest, ServesByItsClockAndLogsRequests)
 
     EXPECT_TRUE(fetch(server.port(), "/tiles/street/0/0/0.png")->has_header("Cache-Control"));
     EXPECT_THROW(RaceServer({.port = server.port()}), std::system_error);
+}
+
+TEST(RaceServerTest, LinksToWhatStandsInFrontOfIt)
+{
+    RaceServer server({.publicUrl = "https://front.test:8443"});
+    const auto result = fetch(server.port(), "/config.xml");
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->body.find("<DATA_ROOT>https://front.test:8443/races/"), std::string::npos)
+        << result->body;
 }
 
 TEST(RaceServerTest, LetsTheClosestOverrideAnswer)

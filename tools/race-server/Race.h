@@ -15,6 +15,9 @@ struct RaceOptions {
     int routePoints = 2000; ///< of each stage
     /// Metres from side to side that each route point strays, as in a raw recording; 0 for a drawn route.
     int routeJitter = 0;
+    /// Seconds between a tracker's fixes, so that a device's document stays the same between them; 0 for a
+    /// fresh fix at every request.
+    int fixSeconds = 0;
 };
 
 /// An athlete with a tracker, whose whole day is settled beforehand.

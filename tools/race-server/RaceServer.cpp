@@ -41,7 +41,8 @@ bool fits(const QString& pattern, const QString& path)
 struct RaceServer::Private {
     explicit Private(ServerOptions serverOptions)
         : options(std::move(serverOptions)), listener(std::make_unique<Listener>(options.port)),
-          url(QString("http://127.0.0.1:%1").arg(listener->port())), site(options.race, options.now(), url)
+          url(QString("http://127.0.0.1:%1").arg(listener->port())),
+          site(options.race, options.now(), options.publicUrl.isEmpty() ? url : options.publicUrl)
     {}
 
     void set(const QString& path, Override override);

@@ -24,6 +24,9 @@ struct ServerOptions {
     /// Off, the server answers as a bare one would: in full, without gzip, validators or 304.
     bool compress = true;
     bool validators = true;
+    /// Where clients reach it when something stands in front of it, such as "https://127.0.0.1:8443": the
+    /// links in its documents begin with it. Empty for its own `url()`.
+    QString publicUrl{};
 };
 
 struct LoggedRequest {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace fq::demo {
@@ -106,7 +107,9 @@ std::optional<QByteArray> RaceSite::raceFile(const Race& race, const QString& pa
 {
     if (const auto m = match(path, R"(xml/live/(\d+)\.xml)"); !m.isEmpty()) {
         const Entrant* entrant = race.findEntrant(m[1]);
-        return entrant ? std::optional(feeds::device(race, *entrant, now)) : std::nullopt;
+        const double step = 1000.0 * _options.fixSeconds;
+        const double fixTime = step > 0 ? std::floor(now / step) * step : now;
+        return entrant ? std::optional(feeds::device(race, *entrant, fixTime)) : std::nullopt;
     }
     if (path == "xml/tour.xml")
         return feeds::definition(race);

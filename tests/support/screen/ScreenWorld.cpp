@@ -53,6 +53,11 @@ ScreenWorld::ScreenWorld(demo::RaceOptions race, bool bareServer) : ServedWorld(
     Sovrell::debug = false;
 }
 
+ScreenWorld::ScreenWorld(demo::ServerOptions options) : ServedWorld(std::move(options))
+{
+    Sovrell::debug = false;
+}
+
 ScreenWorld::~ScreenWorld()
 {
     ScreenWorld::closeWindow();

@@ -18,6 +18,7 @@ class ScreenWorld : public ServedWorld {
 public:
     explicit ScreenWorld(demo::RaceOptions race = {.athletes = 40, .routePoints = 600},
                          bool bareServer = false);
+    explicit ScreenWorld(demo::ServerOptions options);
     ~ScreenWorld() override;
 
     /// Also lays the items out, as the next frame would.

@@ -7,10 +7,14 @@
 namespace fq::test {
 
 ServedWorld::ServedWorld(demo::RaceOptions race, bool bareServer)
-    : server({.race = race,
-              .now = [this] { return clock.now(); },
-              .compress = !bareServer,
-              .validators = !bareServer})
+    : ServedWorld(demo::ServerOptions{.race = race, .compress = !bareServer, .validators = !bareServer})
+{}
+
+ServedWorld::ServedWorld(demo::ServerOptions options)
+    : server([this, &options] {
+          options.now = [this] { return clock.now(); };
+          return std::move(options);
+      }())
 {
     settings.server = settings.geoServer = server.url();
     settings.streetTiles.urlTemplate = server.url() + "/tiles/street/{z}/{x}/{y}.png";

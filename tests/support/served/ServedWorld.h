@@ -15,6 +15,8 @@ public:
     /// The server answers as a well set up one does, unless told to be bare.
     explicit ServedWorld(demo::RaceOptions race = {.athletes = 40, .routePoints = 600},
                          bool bareServer = false);
+    /// A server of those options, on the world's clock whatever their own.
+    explicit ServedWorld(demo::ServerOptions options);
     ~ServedWorld() override;
 
     /// Also waits for every answer but those that the server is stalling.

@@ -1,0 +1,58 @@
+#include "BigRace.h"
+#include "Targets.h"
+
+#include "support/screen/NginxWorld.h"
+
+#include <numeric>
+
+namespace fq::bench {
+namespace {
+
+using benchmark::State;
+using test::Nginx;
+using test::NginxWorld;
+
+constexpr qint64 Minute = 60'000;
+
+const Targets targets{
+    {.work = "new connections in a minute of fifty followed, after the first, over HTTP/2",
+     .figure = {"minuteBehindNginx/http2", "connections"},
+     .atMost = 0,
+     .unit = ""},
+    {.work = "new connections in that minute over HTTP/1.1",
+     .figure = {"minuteBehindNginx/http1", "connections"},
+     .atMost = 1,
+     .unit = ""},
+    {.work = "bytes nginx sends in that minute, fixes changing every 30 s, HTTP/2 against HTTP/1.1",
+     .figure = {"minuteBehindNginx/http2", "sent"},
+     .atMost = 1,
+     .times = Figure{"minuteBehindNginx/http1", "sent"},
+     .unit = "KB"},
+};
+
+/// The big triathlon through a real nginx, with fifty followed on the data tab, each tracker reporting every
+/// 30 s. The second minute is counted at nginx: the connections that the app opened, and every answer's
+/// head and body as sent, before TLS.
+void minuteBehindNginx(State& state, Nginx::Protocol protocol)
+{
+    demo::RaceOptions race = BigRace;
+    race.fixSeconds = 30;
+    for (auto _ : state) {
+        NginxWorld world(protocol, race);
+        world.followForAMinute(Followed);
+        const std::size_t before = world.nginx.requests().size();
+        const qint64 connections = world.nginx.connections();
+        world.advance(Minute);
+        const auto requests = world.nginx.requests();
+        const qint64 sent = std::accumulate(
+            requests.begin() + qsizetype(before), requests.end(), qint64{0},
+            [](qint64 sum, const Nginx::Request& request) { return sum + request.bytesSent; });
+        state.counters["connections"] = static_cast<double>(world.nginx.connections() - connections);
+        state.counters["sent"] = static_cast<double>(sent) / 1024;
+    }
+}
+BENCHMARK_CAPTURE(minuteBehindNginx, http2, Nginx::Protocol::Http2)->Iterations(1)->Repetitions(1);
+BENCHMARK_CAPTURE(minuteBehindNginx, http1, Nginx::Protocol::Http1)->Iterations(1)->Repetitions(1);
+
+} // namespace
+} // namespace fq::bench

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/screen/AppWorld.h"
+#include "support/served/Nginx.h"
+
+namespace fq::test {
+
+/// Made before the world's other parts, as the server needs nginx's address for its links.
+struct NginxFirst {
+    Nginx nginx;
+};
+
+/// The whole app, fetching the feeds from a real nginx over TLS, which passes them on to the race server.
+/// The map tiles still come from the server itself, through Qt's manager.
+class NginxWorld : public NginxFirst, public AppWorld {
+public:
+    explicit NginxWorld(Nginx::Protocol protocol = Nginx::Protocol::Http2,
+                        demo::RaceOptions race = {.athletes = 200, .routePoints = 2000, .fixSeconds = 30});
+
+    /// Opens the triathlon, follows its first entrants on the data tab, and lets the first minute pass, in
+    /// which the app makes its connections.
+    void followForAMinute(int athletes);
+};
+
+} // namespace fq::test

@@ -1,0 +1,204 @@
+#include "support/served/Nginx.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#include <csignal>
+#include <set>
+#include <stdexcept>
+#include <sys/prctl.h>
+
+namespace fq::test {
+namespace {
+
+/// Below the range from which the kernel hands out ports by itself (32768 on), so that no other socket takes
+/// one between the check here and nginx's own bind.
+constexpr int LowestPort = 20'000;
+constexpr int HighestPort = 32'767;
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QString found(const QString& program)
+{
+    QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/local/sbin"});
+    if (path.isEmpty())
+        fail(program + " is not installed: scripts/setup installs it");
+    return path;
+}
+
+int freePort()
+{
+    for (;;) {
+        const int port = QRandomGenerator::global()->bounded(LowestPort, HighestPort + 1);
+        if (QTcpServer probe; probe.listen(QHostAddress::LocalHost, quint16(port)))
+            return port;
+    }
+}
+
+void run(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(found(program), arguments);
+    if (!process.waitForFinished(30'000) || process.exitCode() != 0)
+        fail(program + ' ' + arguments.join(' ') + ": " + QString::fromLocal8Bit(process.readAll()));
+}
+
+/// An authority, and a certificate that it signed for the loopback's address and name.
+void makeKeys(const QString& folder)
+{
+    const QStringList newKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"};
+    run("openssl",
+        QStringList{"req", "-x509"} + newKey
+            + QStringList{"-keyout", "authority.key", "-out", "authority.pem", "-subj",
+                          "/CN=Race test authority", "-days", "2"},
+        folder);
+    run("openssl",
+        QStringList{"req"} + newKey
+            + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"},
+        folder);
+    QFile extensions(folder + "/server.ext");
+    if (!extensions.open(QIODevice::WriteOnly)
+        || extensions.write("subjectAltName = IP:127.0.0.1, DNS:localhost\n"
+                            "basicConstraints = critical, CA:FALSE\n"
+                            "extendedKeyUsage = serverAuth\n")
+               < 0)
+        fail("cannot write " + extensions.fileName());
+    extensions.close();
+    run("openssl",
+        {"x509", "-req", "-in", "server.csr", "-CA", "authority.pem", "-CAkey", "authority.key",
+         "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"},
+        folder);
+}
+
+/// One process, with no workers to outlive it. The upstream's connections are kept, so that nginx adds no
+/// connections of its own to what the server sees; a client's are kept for longer than nginx's default
+/// thousand requests, so that each one the client opens shows.
+QByteArray configuration(const QString& folder, const int (&ports)[2], int upstreamPort)
+{
+    const QByteArray here = folder.toUtf8();
+    QByteArray text = R"(daemon off;
+master_process off;
+pid @/nginx.pid;
+error_log @/error.log info;
+events {}
+http {
+    log_format counted '$connection $server_protocol $status $bytes_sent $uri';
+    access_log @/access.log counted;
+    client_body_temp_path @/temp; proxy_temp_path @/temp; fastcgi_temp_path @/temp;
+    uwsgi_temp_path @/temp; scgi_temp_path @/temp;
+    ssl_certificate @/server.pem;
+    ssl_certificate_key @/server.key;
+    keepalive_requests 100000;
+    upstream race { server 127.0.0.1:UPSTREAM; keepalive 32; }
+    proxy_http_version 1.1;
+    proxy_set_header Connection "";
+    proxy_set_header Host $http_host;
+    server { listen 127.0.0.1:HTTP2 ssl http2; location / { proxy_pass http://race; } }
+    server { listen 127.0.0.1:HTTP1 ssl; location / { proxy_pass http://race; } }
+}
+)";
+    return text.replace("@", here)
+        .replace("UPSTREAM", QByteArray::number(upstreamPort))
+        .replace("HTTP2", QByteArray::number(ports[0]))
+        .replace("HTTP1", QByteArray::number(ports[1]));
+}
+
+} // namespace
+
+Nginx::Nginx()
+{
+    if (!_folder.isValid())
+        fail("no temporary folder for nginx");
+    found("nginx");
+    makeKeys(_folder.path());
+    _ports[0] = freePort();
+    do
+        _ports[1] = freePort();
+    while (_ports[1] == _ports[0]);
+}
+
+Nginx::~Nginx()
+{
+    if (_process.state() == QProcess::NotRunning)
+        return;
+    _process.terminate();
+    if (!_process.waitForFinished(5000))
+        _process.kill();
+    _process.waitForFinished();
+}
+
+QString Nginx::url(Protocol protocol) const
+{
+    return QString("https://127.0.0.1:%1").arg(_ports[protocol == Protocol::Http2 ? 0 : 1]);
+}
+
+void Nginx::start(int upstreamPort)
+{
+    QFile config(file("nginx.conf"));
+    if (!QDir(_folder.path()).mkpath("temp"))
+        fail("cannot make nginx's temporary folder");
+    if (!config.open(QIODevice::WriteOnly)
+        || config.write(configuration(_folder.path(), _ports, upstreamPort)) < 0)
+        fail("cannot write " + config.fileName());
+    config.close();
+
+    _process.setProcessChannelMode(QProcess::MergedChannels);
+    // Killed when the test ends, however it ends.
+    _process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    _process.start(found("nginx"), {"-p", _folder.path(), "-c", config.fileName(), "-e", file("error.log")});
+    // It writes its pid once its ports listen.
+    const QDeadlineTimer deadline(10'000);
+    while (!QFile::exists(file("nginx.pid")) && _process.state() != QProcess::NotRunning
+           && !deadline.hasExpired())
+        _process.waitForFinished(20);
+    if (!QFile::exists(file("nginx.pid"))) {
+        QFile log(file("error.log"));
+        log.open(QIODevice::ReadOnly);
+        fail("nginx did not start: " + QString::fromLocal8Bit(_process.readAll() + log.readAll()).trimmed());
+    }
+}
+
+QByteArray Nginx::authority() const
+{
+    QFile pem(file("authority.pem"));
+    return pem.open(QIODevice::ReadOnly) ? pem.readAll() : QByteArray();
+}
+
+std::vector<Nginx::Request> Nginx::requests() const
+{
+    std::vector<Request> requests;
+    QFile log(file("access.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return requests;
+    while (!log.atEnd()) {
+        const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
+        if (fields.size() == 5)
+            requests.push_back({.connection = fields[0].toLongLong(),
+                                .protocol = QString::fromLatin1(fields[1]),
+                                .status = fields[2].toInt(),
+                                .bytesSent = fields[3].toLongLong(),
+                                .path = QString::fromUtf8(fields[4])});
+    }
+    return requests;
+}
+
+qint64 Nginx::connections() const
+{
+    std::set<qint64> serials;
+    for (const Request& request : requests())
+        serials.insert(request.connection);
+    return qint64(serials.size());
+}
+
+} // namespace fq::test
