@@ -2,6 +2,7 @@
 
 #include "platform/ByteBudget.h"
 #include "platform/CurlLoop.h"
+#include "platform/Files.h"
 #include "platform/Logging.h"
 #include "platform/Settings.h"
 #include "platform/Timer.h"
@@ -388,7 +389,14 @@ qint64 NetworkHttpClient::connectionsOpened() const
 
 void NetworkHttpClient::trust(const QByteArray& authorities)
 {
-    _shared->authorities = authorities;
+    // Authorities handed over in memory take the place of curl's bundle file, so the bundle comes along.
+    CURL* probe = curl_easy_init();
+    const char* bundle = nullptr;
+    curl_easy_getinfo(probe, CURLINFO_CAINFO, &bundle);
+    const QByteArray system =
+        bundle != nullptr ? Files::read(QString::fromLocal8Bit(bundle)).value_or("") : "";
+    curl_easy_cleanup(probe);
+    _shared->authorities = system + '\n' + authorities;
 }
 
 } // namespace fq

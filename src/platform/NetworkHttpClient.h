@@ -32,7 +32,7 @@ public:
     qint64 bytesInFlight() const;
     /// Connections opened so far, by the fetches that have ended.
     qint64 connectionsOpened() const;
-    /// Also trusts these certificate authorities, in PEM, beside the system's.
+    /// Also trusts these certificate authorities, in PEM, beside those of the system's bundle.
     void trust(const QByteArray& authorities);
 
 private:
