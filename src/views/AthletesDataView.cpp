@@ -82,8 +82,7 @@ QString AthletesDataView::createTimeString(double ms)
 {
     if (!StringUtils::isPossibleDuration(ms))
         return StringUtils::Impossible.toString();
-    // To the nearest minute: cut down, a minute and 59 seconds would be "any minute".
-    const qint64 minutes = Numbers::toInt64(Numbers::roundHalfUp(Conversions::millisecondsToMinutes(ms)));
+    const qint64 minutes = Numbers::toInt64(Conversions::millisecondsToMinutes(ms));
     if (minutes <= 1)
         return "any minute";
     QStringList parts;

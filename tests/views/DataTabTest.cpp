@@ -245,11 +245,11 @@ TEST_F(DataTabTest, EstimatesTheArrivalAtEachTargetFromThePaceSoFar)
     EXPECT_THAT(targets(), ElementsAre("To My Location", "To Transition", "To Finish Line"));
     // The model takes 2.3 minutes for a flat mile on the bike and 6 on foot.
     EXPECT_EQ(ask("To Transition"),
-              "Anna is 5.0 miles from the transition area and should arrive in about 23 minutes.");
+              "Anna is 5.0 miles from the transition area and should arrive in about 22 minutes.");
     EXPECT_EQ(ask("To Finish Line"),
-              "Anna is 10.0 miles from the line and should finish in about an hour and 23 minutes.");
+              "Anna is 10.0 miles from the line and should finish in about an hour and 22 minutes.");
     StringUtils::metric = true;
-    EXPECT_EQ(askFrom(7.95), "Anna is 3.1 km away and should pass by in about 9 minutes.");
+    EXPECT_EQ(askFrom(7.95), "Anna is 3.1 km away and should pass by in about 8 minutes.");
     EXPECT_EQ(geolocation.watchers(), 0);
     EXPECT_EQ(ask("Cancel"), "");
 
@@ -308,18 +308,13 @@ TEST_F(DataTabTest, AQuestionEndsWithItsRace)
     EXPECT_EQ(answer(), "");
 }
 
-TEST(TimePhraseTest, RoundsToTheMinuteAndNamesHoursAndMinutes)
+TEST(TimePhraseTest, DropsTheSecondsAndNamesHoursAndMinutes)
 {
     const std::vector<std::pair<double, QString>> cases{
-        {0, "any minute"},
-        {1.49, "any minute"},
-        {1.5, "in about 2 minutes"},
-        {59.49, "in about 59 minutes"},
-        {59.5, "in about an hour"},
-        {60, "in about an hour"},
-        {61, "in about an hour and 1 minutes"},
-        {120, "in about 2 hours"},
-        {135, "in about 2 hours and 15 minutes"},
+        {0, "any minute"},         {1.99, "any minute"},
+        {2, "in about 2 minutes"}, {59.99, "in about 59 minutes"},
+        {60, "in about an hour"},  {61, "in about an hour and 1 minutes"},
+        {120, "in about 2 hours"}, {135, "in about 2 hours and 15 minutes"},
     };
     for (const auto& [minutes, phrase] : cases)
         EXPECT_EQ(AthletesDataView::createTimeString(minutes * 60000), phrase);
