@@ -135,8 +135,10 @@ public:
         const int one = 1;
         if (six)
             ::setsockopt(_listener, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
-        EXPECT_EQ(::bind(_listener, at, size), 0) << std::strerror(errno);
-        EXPECT_EQ(::listen(_listener, 0), 0);
+        // The port may be another socket's in this family, in which case the caller tries another.
+        _listening = ::bind(_listener, at, size) == 0 && ::listen(_listener, 0) == 0;
+        if (!_listening)
+            return;
         // Connections that the kernel completes but nobody accepts, until the backlog holds no more.
         for (int& filler : _fillers) {
             filler = ::socket(where.ss_family, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -152,8 +154,11 @@ public:
     }
     Q_DISABLE_COPY_MOVE(DeadListener)
 
+    bool listening() const { return _listening; }
+
 private:
     int _listener = -1;
+    bool _listening = false;
     std::array<int, 4> _fillers{};
 };
 
@@ -339,14 +344,21 @@ TEST_F(LiveRaceTest, LoadsWithinSecondsWhereOneAddressOfTheNameIsDead)
     for (const auto& [dead, alive] : {std::pair{QHostAddress::LocalHostIPv6, QHostAddress::LocalHost},
                                       {QHostAddress::LocalHost, QHostAddress::LocalHostIPv6}}) {
         restart();
-        Relay relay(Relay::As::Server, server.url(), alive);
-        const DeadListener listener(dead, relay.serverPort());
-        settings.server = settings.geoServer = QString("http://localhost:%1").arg(relay.serverPort());
+        // One port, free in both families.
+        std::optional<Relay> relay;
+        std::optional<DeadListener> listener;
+        for (int tries = 0; tries < 20 && !(listener && listener->listening()); ++tries) {
+            listener.reset();
+            relay.emplace(Relay::As::Server, server.url(), alive);
+            listener.emplace(dead, relay->serverPort());
+        }
+        ASSERT_TRUE(listener->listening());
+        settings.server = settings.geoServer = QString("http://localhost:%1").arg(relay->serverPort());
         QElapsedTimer took;
         took.start();
         EXPECT_TRUE(loadsTheTriathlon()) << QHostAddress(dead).toString().toStdString();
         EXPECT_LT(took.elapsed(), 5000) << QHostAddress(dead).toString().toStdString();
-        EXPECT_GT(relay.relayed, 2);
+        EXPECT_GT(relay->relayed, 2);
     }
 }
 

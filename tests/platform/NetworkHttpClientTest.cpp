@@ -415,21 +415,24 @@ TEST_F(NetworkHttpClientTest, EndsAnAnswerWithoutEndAtItsLimitHoweverItIsFramed)
 
 TEST_F(NetworkHttpClientTest, AnswersThatTogetherGoOverTheBudgetFailWhileTheRestGoOn)
 {
-    constexpr qint64 Budget = 3 * AnswerSize::MiB;
+    // Three answers that each stop, unfinished, well within their own limit: whatever order they are read
+    // in, two fill the budget and the third goes over it.
+    constexpr qint64 Budget = 3 * AnswerSize::MiB, Part = Budget / 2;
     NetworkHttpClient client(Budget);
     const CategoryLog warnings("fernaquil.network");
-    server.flood("/endless");
+    server.flood("/endless", demo::RaceServer::Framing::Chunked, Part);
     std::vector<Answer> answers;
     std::vector<Fetch> floods;
     for (int i = 0; i < 3; ++i)
         floods.push_back(client.get(server.url() + "/endless", {.maxBytes = 2 * AnswerSize::MiB},
                                     [&](const Answer& answer) { answers.push_back(answer); }));
 
-    EXPECT_TRUE(waitUntil([&] { return answers.size() == 3; }));
-    // Together they reach the budget before each reaches its own limit.
-    EXPECT_GE(warnings.count("over the budget"), 1) << warnings.lines().join("\n").toStdString();
-    EXPECT_EQ(client.bytesInFlight(), 0);
+    EXPECT_TRUE(waitUntil([&] { return answers.size() == 1 && client.bytesInFlight() == Budget; }));
+    EXPECT_EQ(answers, std::vector<Answer>{std::nullopt});
+    EXPECT_EQ(warnings.count("over the budget"), 1) << warnings.lines().join("\n").toStdString();
     server.restore("/endless");
+    EXPECT_TRUE(waitUntil([&] { return answers.size() == 3; }));
+    EXPECT_EQ(client.bytesInFlight(), 0);
     EXPECT_EQ(get(client, server.url() + "/a"), "<a/>");
 }
 
