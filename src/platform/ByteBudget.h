@@ -8,6 +8,16 @@
 
 namespace fq {
 
+/// Redirects that a GET follows, at most.
+inline constexpr int MaxRedirects = 10;
+inline constexpr int NotModified = 304;
+
+/// Whether an answer of that status sends the request elsewhere. Not Modified is the answer itself.
+constexpr bool isRedirect(long status)
+{
+    return status >= 300 && status < 400 && status != NotModified;
+}
+
 /// Bytes that several GETs may hold between them before their answers are whole.
 class ByteBudget {
 public:

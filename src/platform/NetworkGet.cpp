@@ -9,7 +9,6 @@
 namespace fq {
 namespace {
 
-constexpr int MaxRedirects = 10;
 /// What Qt may hold of one answer before it is read. Small, as there may be a hundred answers on their way.
 constexpr qint64 ReadBufferSize = 64LL * 1024;
 /// Read at a time, so that a small compressed answer cannot unpack without bound.
@@ -27,13 +26,6 @@ QNetworkRequest makeRequest(const QUrl& url, const Validators& known)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     return request;
-}
-
-/// Whether an answer of that status sends the request elsewhere. Not Modified is the answer itself.
-bool isRedirect(int status)
-{
-    constexpr int NotModified = 304;
-    return status >= 300 && status < 400 && status != NotModified;
 }
 
 } // namespace

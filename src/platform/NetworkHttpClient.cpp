@@ -13,24 +13,16 @@
 namespace fq {
 namespace {
 
-constexpr long MaxRedirects = 10;
 /// Idle connections kept: as many as the fetches the app makes at once (a wave of trackers and the feeds
 /// polled beside them), so that over HTTP/1.1 each poll finds one.
 constexpr long KeptConnections = 24;
 /// What is read of an answer whose body is not wanted, so that its connection can carry the next request.
 /// A larger one is hung up on.
 constexpr qint64 DiscardedBytes = AnswerSize::Fix;
-constexpr int NotModified = 304;
 
 bool isHttp(const QUrl& url)
 {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
-}
-
-/// Whether an answer of that status sends the request elsewhere. Not Modified is the answer itself.
-bool isRedirect(long status)
-{
-    return status >= 300 && status < 400 && status != NotModified;
 }
 
 /// curl takes http_proxy, https_proxy, all_proxy and no_proxy from the environment by itself. Where none is
@@ -155,7 +147,7 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, MaxRedirects);
+    set(CURLOPT_MAXREDIRS, long{MaxRedirects});
     set(CURLOPT_USERAGENT, ("Fernaquil/" + Settings::version().toLatin1()).constData());
     // Every coding that this curl can unpack.
     set(CURLOPT_ACCEPT_ENCODING, "");
@@ -210,7 +202,8 @@ int NetworkHttpClient::Transfer::onProgress(void* transfer, curl_off_t /*expecte
     if (self._reading != Reading::Body || self._receivedBefore < 0
         || received - self._receivedBefore <= self._limits.maxBytes)
         return 0;
-    return self.stop("answer too large") ? 0 : 1;
+    self.stop("answer too large");
+    return 1;
 }
 
 /// curl hands over each line of every head: of the redirects, of interim answers, and of the final answer.
