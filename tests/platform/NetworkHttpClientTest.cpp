@@ -6,6 +6,7 @@
 #include "support/Gzip.h"
 #include "support/ProxyEnvironment.h"
 #include "support/served/ServedWorld.h"
+#include "support/served/TestAuthority.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -620,45 +621,17 @@ TEST_F(NetworkHttpClientTest, SendsTheCredentialsOfItsAddressButNeverLogsThem)
     EXPECT_EQ(warnings.count("wrong"), 0);
 }
 
-/// A certificate that the test's own authority signs, in PEM with its key, for that host and those days.
-QByteArray certificateFor(const QString& folder, const QString& host, int days)
-{
-    QProcess openssl;
-    openssl.setWorkingDirectory(folder);
-    const QString request = "openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=" + host
-                            + " -keyout leaf.key -out leaf.csr";
-    openssl.startCommand(request);
-    openssl.waitForFinished();
-    QFile extensions(folder + "/leaf.ext");
-    extensions.open(QIODevice::WriteOnly);
-    extensions.write("subjectAltName=IP:" + host.toLatin1() + "\n");
-    extensions.close();
-    openssl.startCommand(QString("openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -days %1 "
-                                 "-extfile leaf.ext -out leaf.pem")
-                             .arg(days));
-    openssl.waitForFinished();
-    return Files::read(folder + "/leaf.pem").value_or("") + Files::read(folder + "/leaf.key").value_or("");
-}
-
 TEST_F(NetworkHttpClientTest, NamesEachFaultOfACertificate)
 {
-    const QString folder = scratch.path();
-    QProcess openssl;
-    openssl.setWorkingDirectory(folder);
-    openssl.startCommand("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes "
-                         "-subj /CN=Authority -keyout ca.key -out ca.pem -days 2");
-    ASSERT_TRUE(openssl.waitForFinished());
-    const QByteArray authority = Files::read(folder + "/ca.pem").value_or("");
-    ASSERT_FALSE(authority.isEmpty());
-
+    const TestAuthority authority(scratch.path());
     const CategoryLog warnings("fernaquil.network");
-    const QByteArray good = certificateFor(folder, "127.0.0.1", 1);
+    const QByteArray good = authority.sign("good", "IP:127.0.0.1", 1);
 
     EXPECT_EQ(getSecurely(good), std::nullopt);
-    network.trust(authority);
+    network.trust(authority.certificate());
     EXPECT_EQ(getSecurely(good), "<a/>");
-    EXPECT_EQ(getSecurely(certificateFor(folder, "127.0.0.2", 1)), std::nullopt);
-    EXPECT_EQ(getSecurely(certificateFor(folder, "127.0.0.1", -1)), std::nullopt);
+    EXPECT_EQ(getSecurely(authority.sign("elsewhere", "IP:127.0.0.2", 1)), std::nullopt);
+    EXPECT_EQ(getSecurely(authority.sign("expired", "IP:127.0.0.1", -1)), std::nullopt);
 
     const QStringList lines = warnings.lines();
     ASSERT_EQ(lines.size(), 3);

@@ -1,5 +1,7 @@
 #include "support/served/Nginx.h"
 
+#include "support/served/TestAuthority.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -44,43 +46,6 @@ int freePort()
     }
 }
 
-void run(const QString& program, const QStringList& arguments, const QString& folder)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(found(program), arguments);
-    if (!process.waitForFinished(30'000) || process.exitCode() != 0)
-        fail(program + ' ' + arguments.join(' ') + ": " + QString::fromLocal8Bit(process.readAll()));
-}
-
-/// An authority, and a certificate that it signed for the loopback's address and name.
-void makeKeys(const QString& folder)
-{
-    const QStringList newKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"};
-    run("openssl",
-        QStringList{"req", "-x509"} + newKey
-            + QStringList{"-keyout", "authority.key", "-out", "authority.pem", "-subj",
-                          "/CN=Race test authority", "-days", "2"},
-        folder);
-    run("openssl",
-        QStringList{"req"} + newKey
-            + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"},
-        folder);
-    QFile extensions(folder + "/server.ext");
-    if (!extensions.open(QIODevice::WriteOnly)
-        || extensions.write("subjectAltName = IP:127.0.0.1, DNS:localhost\n"
-                            "basicConstraints = critical, CA:FALSE\n"
-                            "extendedKeyUsage = serverAuth\n")
-               < 0)
-        fail("cannot write " + extensions.fileName());
-    extensions.close();
-    run("openssl",
-        {"x509", "-req", "-in", "server.csr", "-CA", "authority.pem", "-CAkey", "authority.key",
-         "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"},
-        folder);
-}
-
 /// One process, with no workers to outlive it. The upstream's connections are kept, so that nginx adds no
 /// connections of its own to what the server sees; a client's are kept for longer than nginx's default
 /// thousand requests, so that each one the client opens shows.
@@ -121,7 +86,7 @@ Nginx::Nginx()
     if (!_folder.isValid())
         fail("no temporary folder for nginx");
     found("nginx");
-    makeKeys(_folder.path());
+    TestAuthority(_folder.path()).sign("server", "IP:127.0.0.1, DNS:localhost", 2);
     _ports[0] = freePort();
     do
         _ports[1] = freePort();
