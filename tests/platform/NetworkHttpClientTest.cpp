@@ -395,8 +395,8 @@ TEST_F(NetworkHttpClientTest, EndsAnAnswerWithoutEndAtItsLimitHoweverItIsFramed)
         const Fetch fetch = network.get(server.url() + "/endless", {.maxBytes = Limit},
                                         [&](const Answer& answer) { answers.push_back(answer); });
         // A busy app reads late; what comes meanwhile must wait outside it, until the server can send no
-        // more. An answer that says at once that it is too large may have been hung up on already.
-        EXPECT_TRUE(waitUntil([&] { return server.floodedBytes() > before; }));
+        // more. An answer that says at once that it is too large may be hung up on before its body starts.
+        EXPECT_TRUE(waitUntil([&] { return server.floodedBytes() > before || !answers.empty(); }));
         const QDeadlineTimer busy(30000);
         while (server.floodsWaiting() == 0 && server.stalledCount() > 0 && !busy.hasExpired())
             QThread::usleep(100);
