@@ -1,17 +1,16 @@
 #include "support/served/Nginx.h"
 
+#include "support/served/Programs.h"
 #include "support/served/TestAuthority.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTcpServer>
 
 #include <csignal>
 #include <set>
-#include <stdexcept>
 #include <sys/prctl.h>
 
 namespace fq::test {
@@ -21,21 +20,6 @@ namespace {
 /// one between the check here and nginx's own bind.
 constexpr int LowestPort = 20'000;
 constexpr int HighestPort = 32'767;
-
-[[noreturn]] void fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
-
-QString found(const QString& program)
-{
-    QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        path = QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/local/sbin"});
-    if (path.isEmpty())
-        fail(program + " is not installed: scripts/setup installs it");
-    return path;
-}
 
 int freePort()
 {
@@ -81,11 +65,10 @@ http {
 
 } // namespace
 
-Nginx::Nginx()
+Nginx::Nginx() : _program(installed("nginx"))
 {
     if (!_folder.isValid())
-        fail("no temporary folder for nginx");
-    found("nginx");
+        failSetUp("no temporary folder for nginx");
     TestAuthority(_folder.path()).sign("server", "IP:127.0.0.1, DNS:localhost", 2);
     _ports[0] = freePort();
     do
@@ -112,16 +95,16 @@ void Nginx::start(int upstreamPort)
 {
     QFile config(file("nginx.conf"));
     if (!QDir(_folder.path()).mkpath("temp"))
-        fail("cannot make nginx's temporary folder");
+        failSetUp("cannot make nginx's temporary folder");
     if (!config.open(QIODevice::WriteOnly)
         || config.write(configuration(_folder.path(), _ports, upstreamPort)) < 0)
-        fail("cannot write " + config.fileName());
+        failSetUp("cannot write " + config.fileName());
     config.close();
 
     _process.setProcessChannelMode(QProcess::MergedChannels);
     // Killed when the test ends, however it ends.
     _process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    _process.start(found("nginx"), {"-p", _folder.path(), "-c", config.fileName(), "-e", file("error.log")});
+    _process.start(_program, {"-p", _folder.path(), "-c", config.fileName(), "-e", file("error.log")});
     // It writes its pid once its ports listen.
     const QDeadlineTimer deadline(10'000);
     while (!QFile::exists(file("nginx.pid")) && _process.state() != QProcess::NotRunning
@@ -130,7 +113,8 @@ void Nginx::start(int upstreamPort)
     if (!QFile::exists(file("nginx.pid"))) {
         QFile log(file("error.log"));
         log.open(QIODevice::ReadOnly);
-        fail("nginx did not start: " + QString::fromLocal8Bit(_process.readAll() + log.readAll()).trimmed());
+        failSetUp("nginx did not start: "
+                  + QString::fromLocal8Bit(_process.readAll() + log.readAll()).trimmed());
     }
 }
 

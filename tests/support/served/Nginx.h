@@ -47,6 +47,7 @@ public:
 private:
     QString file(const QString& name) const { return _folder.filePath(name); }
 
+    QString _program;
     QTemporaryDir _folder;
     int _ports[2] = {};
     QProcess _process;

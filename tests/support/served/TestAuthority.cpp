@@ -1,18 +1,12 @@
 #include "support/served/TestAuthority.h"
 
+#include "support/served/Programs.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-
-#include <stdexcept>
 
 namespace fq::test {
 namespace {
-
-[[noreturn]] void fail(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
 
 const QStringList NewKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"};
 
@@ -39,7 +33,7 @@ QByteArray TestAuthority::sign(const QString& name, const QString& alternativeNa
         || extensions.write("subjectAltName = " + alternativeNames.toLatin1()
                             + "\nbasicConstraints = critical, CA:FALSE\nextendedKeyUsage = serverAuth\n")
                < 0)
-        fail("cannot write " + extensions.fileName());
+        failSetUp("cannot write " + extensions.fileName());
     extensions.close();
     run({"x509", "-req", "-in", name + ".csr", "-CA", "authority.pem", "-CAkey", "authority.key",
          "-CAcreateserial", "-out", name + ".pem", "-days", QString::number(days), "-extfile",
@@ -49,22 +43,19 @@ QByteArray TestAuthority::sign(const QString& name, const QString& alternativeNa
 
 void TestAuthority::run(const QStringList& arguments) const
 {
-    const QString openssl = QStandardPaths::findExecutable("openssl");
-    if (openssl.isEmpty())
-        fail("openssl is not installed: scripts/setup installs it");
     QProcess process;
     process.setWorkingDirectory(_folder);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(openssl, arguments);
+    process.start(installed("openssl"), arguments);
     if (!process.waitForFinished(30'000) || process.exitCode() != 0)
-        fail("openssl " + arguments.join(' ') + ": " + QString::fromLocal8Bit(process.readAll()));
+        failSetUp("openssl " + arguments.join(' ') + ": " + QString::fromLocal8Bit(process.readAll()));
 }
 
 QByteArray TestAuthority::read(const QString& file) const
 {
     QFile pem(_folder + '/' + file);
     if (!pem.open(QIODevice::ReadOnly))
-        fail("cannot read " + pem.fileName());
+        failSetUp("cannot read " + pem.fileName());
     return pem.readAll();
 }
 
