@@ -82,6 +82,10 @@ public:
     /// Fetches that have neither ended nor been cancelled.
     virtual int openRequests() const = 0;
 
+    /// Takes the connections to the URL's server out of use, so that the next request opens a new one: what
+    /// came on them was not what was asked for (a network's login page), or nothing came in time.
+    virtual void dropConnections(const QString& url) = 0;
+
     /// Fire and forget: the answer and any fault are ignored.
     void send(const QString& url);
 

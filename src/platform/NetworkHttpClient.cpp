@@ -370,6 +370,11 @@ int NetworkHttpClient::openRequests() const
     return _shared->busy;
 }
 
+void NetworkHttpClient::dropConnections(const QString& /*url*/)
+{
+    // Not yet: curl keeps its connections as they are.
+}
+
 qint64 NetworkHttpClient::bytesInFlight() const
 {
     return _shared->budget.used();

@@ -28,6 +28,7 @@ public:
     Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
                        AnswerCallback callback) override;
     int openRequests() const override;
+    void dropConnections(const QString& url) override;
     /// What the answers on their way hold between them.
     qint64 bytesInFlight() const;
     /// Connections opened so far, by the fetches that have ended.

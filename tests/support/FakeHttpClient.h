@@ -18,6 +18,7 @@ public:
     Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
                        AnswerCallback callback) override;
     int openRequests() const override;
+    void dropConnections(const QString& url) override { dropped.append(url); }
 
     void serve(const QString& url, const QByteArray& body) { _files.insert(url, body); }
     void remove(const QString& url) { _files.remove(url); }
@@ -31,6 +32,8 @@ public:
     std::function<std::optional<QByteArray>(const QString& url)> fallback;
     /// Every URL asked for, with its query.
     QStringList requests;
+    /// Every URL whose connections were dropped.
+    QStringList dropped;
     /// Answers carry an entity tag made from their body, and a request that sends it back is told that
     /// nothing has changed.
     bool validates = false;

@@ -34,6 +34,7 @@ private:
         Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,
                            AnswerCallback callback) override;
         int openRequests() const override { return _network.openRequests(); }
+        void dropConnections(const QString& url) override { _network.dropConnections(url); }
         QStringList openPaths();
 
     private:
