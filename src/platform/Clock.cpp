@@ -3,6 +3,9 @@
 #include "platform/Timer.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+
+#include <time.h>
 
 #include <algorithm>
 #include <limits>
@@ -39,7 +42,6 @@ Clock::Slot Clock::enqueue(Timer& timer, qint64 due)
 
 SystemClock::SystemClock()
 {
-    _uptime.start();
     _alarm.setSingleShot(true);
     _alarm.setTimerType(Qt::PreciseTimer);
     _alarm.callOnTimeout([this] {
@@ -51,6 +53,22 @@ SystemClock::SystemClock()
 double SystemClock::now() const
 {
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+}
+
+qint64 SystemClock::uptime() const
+{
+#ifdef CLOCK_BOOTTIME
+    timespec time{};
+    if (clock_gettime(CLOCK_BOOTTIME, &time) == 0)
+        return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000;
+#endif
+    // Where no such clock exists, the monotonic one: sleeps are then left out.
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
 }
 
 void SystemClock::queueChanged()

@@ -2,7 +2,6 @@
 
 #include "platform/Singleton.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <map>
@@ -19,7 +18,8 @@ public:
 
     /// Milliseconds since 1970 UTC. It jumps when the user sets the device's clock.
     virtual double now() const = 0;
-    /// Milliseconds from some fixed moment. It never jumps, so timers go by it.
+    /// Milliseconds from some fixed moment. It never jumps, so timers go by it, and it runs on while the
+    /// device sleeps, as the trackers and the wall clock do.
     virtual qint64 uptime() const = 0;
 
     std::size_t runningTimers() const { return _queue.size(); }
@@ -41,18 +41,20 @@ private:
     quint64 _started = 0;
 };
 
-/// The device's clock, which fires timers from the event loop.
+/// The device's clock, which fires timers from the event loop. Its uptime is the time since boot with the
+/// device's sleeps counted in: the monotonic clock that Qt's timers read stands still through a sleep, so an
+/// interval measured on it across a locked phone's pocket comes out short by the whole sleep. Timers stay
+/// on Qt's: one due during a sleep fires soon after the wake.
 class SystemClock final : public Clock {
 public:
     SystemClock();
 
     double now() const override;
-    qint64 uptime() const override { return _uptime.elapsed(); }
+    qint64 uptime() const override;
 
 private:
     void queueChanged() override;
 
-    QElapsedTimer _uptime;
     QTimer _alarm;
 };
 
