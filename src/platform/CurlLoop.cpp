@@ -51,8 +51,15 @@ void CurlLoop::add(CURL* easy, Done done)
 
 void CurlLoop::remove(CURL* easy)
 {
-    if (_transfers.erase(easy) > 0)
+    if (_transfers.erase(easy) > 0) {
         curl_multi_remove_handle(_multi, easy);
+        return;
+    }
+    // Ended by curl, and its `done` not yet called: it never will be.
+    if (_ending != nullptr)
+        for (Ended& ended : *_ending)
+            if (ended.easy == easy)
+                ended.done = nullptr;
 }
 
 int CurlLoop::onSocket(CURL* /*easy*/, curl_socket_t socket, int what, void* loop, void* /*watch*/)
@@ -101,24 +108,32 @@ void CurlLoop::act(curl_socket_t socket, int events)
 {
     int running = 0;
     curl_multi_socket_action(_multi, socket, events, &running);
-    std::vector<std::pair<CURL*, CURLcode>> ended;
+    // Every ended transfer is taken out before any `done` is called: one may let go of another, whose
+    // handle's address a transfer that it starts may then get, and that one has not ended.
+    std::vector<Ended> ended;
     int left = 0;
-    while (const CURLMsg* message = curl_multi_info_read(_multi, &left))
-        if (message->msg == CURLMSG_DONE)
-            ended.emplace_back(message->easy_handle, message->data.result);
-    // Each `done` may end or start other transfers, or let go of the last owner of this loop.
-    const std::shared_ptr<bool> alive = _alive;
-    for (const auto& [easy, result] : ended) {
-        if (!*alive)
-            return;
-        const auto transfer = _transfers.find(easy);
+    while (const CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        const auto transfer = _transfers.find(message->easy_handle);
         if (transfer == _transfers.end())
             continue;
-        const Done done = std::move(transfer->second);
+        ended.push_back({transfer->first, message->data.result, std::move(transfer->second)});
         _transfers.erase(transfer);
-        curl_multi_remove_handle(_multi, easy);
-        done(result);
+        curl_multi_remove_handle(_multi, message->easy_handle);
     }
+    // Each `done` may end or start other transfers, or let go of the last owner of this loop.
+    const std::shared_ptr<bool> alive = _alive;
+    std::vector<Ended>* const outer = std::exchange(_ending, &ended);
+    for (Ended& transfer : ended) {
+        if (!transfer.done)
+            continue;
+        const Done done = std::exchange(transfer.done, nullptr);
+        done(transfer.result);
+        if (!*alive)
+            return;
+    }
+    _ending = outer;
 }
 
 } // namespace fq

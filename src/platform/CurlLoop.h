@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -44,6 +45,12 @@ private:
     struct Watch {
         Notifier read, write;
     };
+    /// A transfer that curl has ended, whose `done` is still to be called.
+    struct Ended {
+        CURL* easy;
+        CURLcode result;
+        Done done;
+    };
 
     static int onSocket(CURL* easy, curl_socket_t socket, int what, void* loop, void* watch);
     static int onTimer(CURLM* multi, long milliseconds, void* loop);
@@ -55,6 +62,7 @@ private:
     QTimer _timeout;
     std::map<curl_socket_t, Watch> _watches;
     std::map<CURL*, Done> _transfers;
+    std::vector<Ended>* _ending = nullptr; ///< While `act` calls them.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

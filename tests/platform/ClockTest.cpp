@@ -19,7 +19,8 @@ TEST(SystemClockTest, CountsTheTimeThatTheDeviceSleptThrough)
     if (probe.exitCode() != 0 || read.size() != 3)
         GTEST_SKIP() << "no time namespace here: " << probe.readAllStandardError().toStdString();
 
-    const long long monotonic = read[0].toLongLong(), uptime = read[1].toLongLong(), boot = read[2].toLongLong();
+    const long long monotonic = read[0].toLongLong(), uptime = read[1].toLongLong(),
+                    boot = read[2].toLongLong();
     EXPECT_LE(boot - uptime, 1000);
     EXPECT_GE(boot - uptime, 0);
     EXPECT_GE(uptime - monotonic, Slept);
