@@ -19,6 +19,8 @@ constexpr long KeptConnections = 24;
 /// What is read of an answer whose body is not wanted, so that its connection can carry the next request.
 /// A larger one is hung up on.
 constexpr qint64 DiscardedBytes = AnswerSize::Fix;
+/// What is read of a redirect's body, which only the final answer's limit does not bound.
+constexpr qint64 RedirectBytes = AnswerSize::Document;
 
 bool isHttp(const QUrl& url)
 {
@@ -72,7 +74,7 @@ public:
 
 private:
     /// What is done with the bytes of the body that comes.
-    enum class Reading { Head, Body, Discarded };
+    enum class Reading { Head, Body, Discarded, Redirect };
 
     void start(const QUrl& url);
     static size_t onHead(char* bytes, size_t, size_t size, void* transfer);
@@ -85,6 +87,8 @@ private:
     bool stop(const QByteArray& fault);
 
     void ended(CURLcode result);
+    /// Asks for the target that curl found in the redirect, if the rules allow it.
+    void follow();
     /// A client error to a request that sent validators may be the server refusing them, which the caller
     /// needs to know to ask without them.
     int refusal(long status) const;
@@ -107,7 +111,7 @@ private:
     qint64 _headBytes = 0;
     int _headLines = 0;
     long _status = 0;
-    QByteArray _location, _contentLength;
+    QByteArray _contentLength;
     Validators _validators;
     QByteArray _date;
     /// What curl had counted of bytes as sent when this answer's body began, before which come the bodies of
@@ -116,6 +120,7 @@ private:
     QByteArray _body;
     qint64 _held = 0; ///< Of the budget: what the body holds, or held before it was handed over.
     qint64 _discarded = 0;
+    int _redirects = 0;
     bool _enough = false; ///< The transfer was stopped because all that is wanted of it had come.
     QByteArray _fault;    ///< Why it was stopped otherwise.
 };
@@ -145,9 +150,10 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
     const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(_easy, option, value); };
     set(CURLOPT_URL, url.toEncoded().constData());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, long{MaxRedirects});
+    // Redirects are followed here, not by curl, so that each target is judged before anything is sent to it:
+    // what curl reports as the redirect's target, not a field of our own reading (of two Location fields,
+    // curl takes the first).
+    set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_USERAGENT, ("Fernaquil/" + Settings::version().toLatin1()).constData());
     // Every coding that this curl can unpack.
     set(CURLOPT_ACCEPT_ENCODING, "");
@@ -199,8 +205,10 @@ int NetworkHttpClient::Transfer::onProgress(void* transfer, curl_off_t /*expecte
                                             curl_off_t /*toSend*/, curl_off_t /*sent*/)
 {
     auto& self = *static_cast<Transfer*>(transfer);
-    if (self._reading != Reading::Body || self._receivedBefore < 0
-        || received - self._receivedBefore <= self._limits.maxBytes)
+    const qint64 limit = self._reading == Reading::Body       ? self._limits.maxBytes
+                         : self._reading == Reading::Redirect ? RedirectBytes
+                                                              : -1;
+    if (limit < 0 || self._receivedBefore < 0 || received - self._receivedBefore <= limit)
         return 0;
     self.stop("answer too large");
     return 1;
@@ -214,7 +222,6 @@ bool NetworkHttpClient::Transfer::headLine(QByteArrayView line)
         _reading = Reading::Head;
         _headBytes = 0;
         _headLines = 0;
-        _location.clear();
         _contentLength.clear();
         _validators = {};
         _date.clear();
@@ -233,7 +240,6 @@ bool NetworkHttpClient::Transfer::headLine(QByteArrayView line)
     for (const auto& [wanted, field] : {std::pair{"ETag", &_validators.entityTag},
                                         {"Last-Modified", &_validators.lastModified},
                                         {"Date", &_date},
-                                        {"Location", &_location},
                                         {"Content-Length", &_contentLength}})
         if (name.compare(QByteArrayView(wanted), Qt::CaseInsensitive) == 0)
             *field = value;
@@ -247,13 +253,12 @@ bool NetworkHttpClient::Transfer::headEnded()
     curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &_status);
     if (_status < 200)
         return true;
-    if (isRedirect(_status) && !_location.isEmpty()) {
-        const char* here = nullptr;
-        curl_easy_getinfo(_easy, CURLINFO_EFFECTIVE_URL, &here);
-        const QUrl from(QString::fromUtf8(here));
-        const QUrl to = from.resolved(QUrl(QString::fromUtf8(_location)));
-        if (!isHttp(to) || (from.scheme() == u"https" && to.scheme() == u"http"))
-            return stop("redirect refused");
+    curl_off_t received = 0;
+    curl_easy_getinfo(_easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    _receivedBefore = received;
+    // curl names a redirect's target only once its body has been read.
+    if (isRedirect(_status)) {
+        _reading = Reading::Redirect;
         return true;
     }
     if (_status >= 400 || _status == NotModified || _limits.headOnly) {
@@ -263,15 +268,16 @@ bool NetworkHttpClient::Transfer::headEnded()
     bool announced = false;
     if (const qint64 length = _contentLength.toLongLong(&announced); announced && length > _limits.maxBytes)
         return stop("answer too large");
-    curl_off_t received = 0;
-    curl_easy_getinfo(_easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
-    _receivedBefore = received;
     _reading = Reading::Body;
     return true;
 }
 
 bool NetworkHttpClient::Transfer::body(QByteArrayView bytes)
 {
+    if (_reading == Reading::Redirect) {
+        _discarded += bytes.size();
+        return _discarded <= RedirectBytes || stop("answer too large");
+    }
     if (_reading == Reading::Discarded) {
         _discarded += bytes.size();
         if (_discarded <= DiscardedBytes)
@@ -306,8 +312,10 @@ void NetworkHttpClient::Transfer::ended(CURLcode result)
     if (result != CURLE_OK && !_enough) {
         const QByteArray detail =
             _error[0] != 0 ? QByteArray(_error) : QByteArray(curl_easy_strerror(result));
-        return fail(result == CURLE_TOO_MANY_REDIRECTS ? "too many redirects" : detail);
+        return fail(detail);
     }
+    if (isRedirect(_status) && result == CURLE_OK)
+        return follow();
     if (_status == NotModified && !_known.isEmpty())
         return close()(Answer{.validators = _validators.isEmpty() ? _known : _validators, .unchanged = true});
     if (_status >= 300 || _status < 200)
@@ -316,6 +324,30 @@ void NetworkHttpClient::Transfer::ended(CURLcode result)
         return close()(Answer{});
     Answer answer{.body = std::exchange(_body, {}), .validators = _validators, .date = _date};
     close()(answer);
+}
+
+void NetworkHttpClient::Transfer::follow()
+{
+    const char* here = nullptr;
+    const char* target = nullptr;
+    curl_easy_getinfo(_easy, CURLINFO_EFFECTIVE_URL, &here);
+    curl_easy_getinfo(_easy, CURLINFO_REDIRECT_URL, &target);
+    if (target == nullptr)
+        return fail("status " + QByteArray::number(_status));
+    const QUrl from(QString::fromUtf8(here)), to(QString::fromUtf8(target));
+    if (!isHttp(to) || (from.scheme() == u"https" && to.scheme() == u"http"))
+        return fail("redirect refused");
+    if (++_redirects > MaxRedirects)
+        return fail("too many redirects");
+    _reading = Reading::Head;
+    _status = 0;
+    _discarded = 0;
+    _receivedBefore = -1;
+    _error[0] = 0;
+    // The same handle, so that the next request goes with the same fields and on a connection that is kept.
+    curl_easy_setopt(_easy, CURLOPT_URL, target);
+    curl_easy_setopt(_easy, CURLOPT_PIPEWAIT, long{to.scheme() == u"https"});
+    _shared->loop.add(_easy, [this](CURLcode result) { ended(result); });
 }
 
 int NetworkHttpClient::Transfer::refusal(long status) const

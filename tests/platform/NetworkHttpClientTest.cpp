@@ -640,18 +640,56 @@ TEST_F(NetworkHttpClientTest, NamesEachFaultOfACertificate)
     EXPECT_THAT(lines.at(2).toStdString(), testing::HasSubstr("certificate has expired"));
 }
 
+/// Each hop is judged as curl would take it: of two Location fields, curl follows the first.
 TEST_F(NetworkHttpClientTest, NeverFollowsARedirectFromHttpsToHttp)
 {
     const QByteArray keyAndCertificate = selfSignedForLoopback();
     network.trust(QSslCertificate(keyAndCertificate).toPem());
-    const CategoryLog warnings("fernaquil.network");
+    const QByteArray plain = server.url().toUtf8() + "/a";
+    QSslServer safe;
+    safe.setSslConfiguration(servingWith(keyAndCertificate));
+    answerWith(safe, "200 OK", "<a/>");
+    const QByteArray secure = urlOf(safe, "https").toUtf8();
 
-    QSslServer secure;
-    secure.setSslConfiguration(servingWith(keyAndCertificate));
-    answerWith(secure, "302 Found\r\nLocation: " + server.url().toUtf8() + "/a", "");
-    EXPECT_EQ(get(urlOf(secure, "https")), std::nullopt);
-    EXPECT_EQ(warnings.count("redirect refused"), 1);
-    EXPECT_EQ(server.requestCount("/a"), 0);
+    for (const auto& [name, locations, fromHttp] :
+         {std::tuple{"to http", "Location: " + plain, false},
+          {"first field to http", "Location: " + plain + "\r\nLocation: " + secure, false},
+          {"http to https to http", "Location: " + plain, true}}) {
+        SCOPED_TRACE(name);
+        const CategoryLog warnings("fernaquil.network");
+        QSslServer moving;
+        moving.setSslConfiguration(servingWith(keyAndCertificate));
+        answerWith(moving, "302 Found\r\n" + locations, "");
+        server.redirect("/up", urlOf(moving, "https"));
+
+        EXPECT_EQ(get(fromHttp ? server.url() + "/up" : urlOf(moving, "https")), std::nullopt);
+        EXPECT_EQ(warnings.count("redirect refused"), 1);
+        EXPECT_EQ(server.requestCount("/a"), 0);
+    }
+    // The last field alone would have been followed.
+    QSslServer moving;
+    moving.setSslConfiguration(servingWith(keyAndCertificate));
+    answerWith(moving, "302 Found\r\nLocation: " + secure + "\r\nLocation: " + plain, "");
+    EXPECT_EQ(get(urlOf(moving, "https")), "<a/>");
+}
+
+/// A redirect's validators are its own: the document at its target may have none.
+TEST_F(NetworkHttpClientTest, TakesTheValidatorsOfTheFinalAnswerAlone)
+{
+    QTcpServer bare, moved;
+    answerWith(bare, "200 OK", "<a/>");
+    answerWith(moved,
+               "301 Moved Permanently\r\nETag: \"moved\"\r\nLast-Modified: Tue, 29 Dec 2026 10:00:00 GMT"
+               "\r\nLocation: "
+                   + urlOf(bare).toUtf8(),
+               "");
+    std::optional<std::optional<fq::Answer>> answer;
+    const Fetch fetch =
+        network.getIfChanged(urlOf(moved), {}, {}, [&](const auto& given) { answer = given; });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(*answer);
+    EXPECT_EQ((*answer)->body, "<a/>");
+    EXPECT_TRUE((*answer)->validators.isEmpty());
 }
 
 /// A proxy that only tunnels, as proxies do for https: it joins the client to the server that CONNECT names.
