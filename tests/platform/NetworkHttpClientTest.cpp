@@ -71,6 +71,35 @@ void answerAndHangUp(QTcpServer& server, const QByteArray& message, int& request
     });
 }
 
+/// Answers each request with those bytes, then with the piece again and again for as long as the client
+/// reads.
+class Endless : public QTcpServer {
+public:
+    Endless(const QByteArray& head, const QByteArray& piece)
+    {
+        EXPECT_TRUE(listen(QHostAddress::LocalHost));
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this, head, piece] {
+            QTcpSocket* socket = nextPendingConnection();
+            const auto more = [this, socket, piece] {
+                if (socket->bytesToWrite() < piece.size()
+                    && socket->state() == QAbstractSocket::ConnectedState) {
+                    socket->write(piece);
+                    sent += piece.size();
+                }
+            };
+            connect(socket, &QTcpSocket::bytesWritten, this, more);
+            connect(socket, &QTcpSocket::readyRead, this, [socket, head, more] {
+                if (socket->readAll().endsWith("\r\n\r\n")) {
+                    socket->write(head);
+                    more();
+                }
+            });
+        });
+    }
+
+    qint64 sent = 0; ///< Of the pieces.
+};
+
 /// The most that the kernel may buffer of one connection on loopback, at both of its ends.
 qint64 socketBuffers()
 {
@@ -182,9 +211,9 @@ TEST_F(NetworkHttpClientTest, SendsBackWhatItWasToldOfTheVersionAndHearsThatNoth
     QTcpServer validating;
     QByteArrayList heads;
     answerWithValidators(validating, R"("v1")", "<a/>", heads);
-    const auto ask = [&](const Validators& known) {
+    const auto ask = [&](const Validators& known, const QTcpServer* at = nullptr) {
         std::vector<std::optional<fq::Answer>> answers;
-        const Fetch fetch = network.getIfChanged(urlOf(validating), {}, known,
+        const Fetch fetch = network.getIfChanged(urlOf(at ? *at : validating), {}, known,
                                                  [&](const auto& answer) { answers.push_back(answer); });
         EXPECT_TRUE(waitUntil([&] { return !answers.empty(); }));
         return answers.at(0);
@@ -211,7 +240,7 @@ TEST_F(NetworkHttpClientTest, SendsBackWhatItWasToldOfTheVersionAndHearsThatNoth
     EXPECT_EQ(stale->body, "<a/>");
     QTcpServer confused;
     answerWith(confused, "304 Not Modified", "");
-    EXPECT_EQ(get(urlOf(confused)), std::nullopt);
+    EXPECT_EQ(ask({}, &confused), std::nullopt);
 }
 
 TEST_F(NetworkHttpClientTest, TellsWhoSentValidatorsOfAClientErrorAndEveryoneOfTheAnswersDate)
@@ -224,14 +253,17 @@ TEST_F(NetworkHttpClientTest, TellsWhoSentValidatorsOfAClientErrorAndEveryoneOfT
         return answers.at(0);
     };
     const Validators known{.entityTag = QByteArray(8000, 'v')};
-    for (const auto& [status, refusal] : {std::pair{"400 Bad Request", 400},
-                                          {"412 Precondition Failed", 412},
-                                          {"431 Request Header Fields Too Large", 431},
-                                          {"404 Not Found", 404},
-                                          {"500 Internal Server Error", 0}}) {
+    // An error page longer than what is read of it keeps its status too.
+    const QByteArray page = QByteArray(100 * AnswerSize::KiB, 'x');
+    for (const auto& [status, refusal, body] : {std::tuple{"400 Bad Request", 400, QByteArray()},
+                                                {"400 Bad Request", 400, page},
+                                                {"412 Precondition Failed", 412, QByteArray()},
+                                                {"431 Request Header Fields Too Large", 431, QByteArray()},
+                                                {"404 Not Found", 404, QByteArray()},
+                                                {"500 Internal Server Error", 0, QByteArray()}}) {
         SCOPED_TRACE(status);
         QTcpServer refusing;
-        answerWith(refusing, status, "");
+        answerWith(refusing, status, body);
         const auto answer = ask(refusing, known);
         EXPECT_EQ(answer ? answer->clientError : 0, refusal);
         if (answer) {
@@ -458,13 +490,11 @@ TEST_F(NetworkHttpClientTest, UnpacksACompressedAnswerButNotABomb)
     // Nor does a stream that unpacks to nothing at all, of empty blocks without end, run on unbounded: what
     // is sent counts too, though it announces no length.
     const CategoryLog warnings("fernaquil.network");
-    QTcpServer empty;
-    int requests = 0;
-    answerAndHangUp(empty,
-                    "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n\x78\x01"
-                        + QByteArray("\x00\x00\x00\xff\xff", 5).repeated(int(AnswerSize::MiB / 2)),
-                    requests);
+    Endless empty("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n\x78\x01",
+                  QByteArray("\x00\x00\x00\xff\xff", 5).repeated(1000));
+    const qint64 before = clock.uptime();
     EXPECT_FALSE(get(urlOf(empty), {.maxBytes = AnswerSize::MiB}));
+    EXPECT_EQ(clock.uptime(), before) << "ended by its limit, not by its deadline";
     EXPECT_EQ(warnings.count("answer too large"), 1) << warnings.lines().join("\n").toStdString();
 }
 
@@ -550,6 +580,19 @@ TEST_F(NetworkHttpClientTest, KeepsItsConnectionThroughErrorsAndUnwantedBodies)
         EXPECT_TRUE(waitUntil([&] { return network.openRequests() == 0; }));
         EXPECT_EQ(failing.findChildren<QTcpSocket*>().size(), 1) << head.toStdString();
     }
+}
+
+/// An error's body is read only so far, whatever its framing, and then hung up on.
+TEST_F(NetworkHttpClientTest, ReadsAnErrorsEndlessBodyNoFurtherThanItKeepsOfOne)
+{
+    Endless failing("HTTP/1.1 500 Internal Server Error\r\nTransfer-Encoding: chunked\r\n\r\n",
+                    "400\r\n" + QByteArray(1024, 'x') + "\r\n");
+    EXPECT_EQ(get(urlOf(failing)), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] {
+        return failing.findChildren<QTcpSocket*>().isEmpty()
+               || failing.findChildren<QTcpSocket*>().at(0)->state() != QAbstractSocket::ConnectedState;
+    }));
+    EXPECT_LT(failing.sent, AnswerSize::Fix + socketBuffers() + AnswerSize::MiB);
 }
 
 /// Answers that servers really send are read whole, or refused whole: never half a document as if it were
