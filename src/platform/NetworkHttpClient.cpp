@@ -111,7 +111,7 @@ private:
     qint64 _headBytes = 0;
     int _headLines = 0;
     long _status = 0;
-    QByteArray _contentLength;
+    QByteArray _contentLength, _contentEncoding;
     Validators _validators;
     QByteArray _date;
     /// What curl had counted of bytes as sent when this answer's body began, before which come the bodies of
@@ -223,6 +223,7 @@ bool NetworkHttpClient::Transfer::headLine(QByteArrayView line)
         _headBytes = 0;
         _headLines = 0;
         _contentLength.clear();
+        _contentEncoding.clear();
         _validators = {};
         _date.clear();
     }
@@ -240,7 +241,8 @@ bool NetworkHttpClient::Transfer::headLine(QByteArrayView line)
     for (const auto& [wanted, field] : {std::pair{"ETag", &_validators.entityTag},
                                         {"Last-Modified", &_validators.lastModified},
                                         {"Date", &_date},
-                                        {"Content-Length", &_contentLength}})
+                                        {"Content-Length", &_contentLength},
+                                        {"Content-Encoding", &_contentEncoding}})
         if (name.compare(QByteArrayView(wanted), Qt::CaseInsensitive) == 0)
             *field = value;
     return true;
@@ -309,6 +311,12 @@ void NetworkHttpClient::Transfer::ended(CURLcode result)
         _shared->connections += opened;
     if (!_fault.isEmpty())
         return fail(_fault);
+    if (result == CURLE_WRITE_ERROR && !_enough && !_contentEncoding.isEmpty())
+        // Our own callbacks took every byte, so curl's unpacking refused the rest: of gzip, it reads one
+        // member and nothing after it.
+        return fail("a " + _contentEncoding + " body that does not end where its first "
+                    + (_contentEncoding.contains("gzip") ? "member" : "stream")
+                    + " does, which cannot be unpacked whole");
     if (result != CURLE_OK && !_enough) {
         const QByteArray detail =
             _error[0] != 0 ? QByteArray(_error) : QByteArray(curl_easy_strerror(result));

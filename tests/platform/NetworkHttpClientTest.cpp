@@ -607,25 +607,31 @@ TEST_F(NetworkHttpClientTest, ReadsWhatRealServersSendOrRefusesItWhole)
         return "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
     const QByteArray members = gzipped(feed.first(feed.size() / 2)) + gzipped(feed.sliced(feed.size() / 2));
-    for (const auto& [name, message, whole] : {
+    // curl reads no member after the first, nor a version of HTTP/1 that does not exist; the log says why.
+    for (const auto& [name, message, whole, why] : {
              std::tuple{"gzip, then chunked",
                         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n"
                             + chunked(gzipped(feed)),
-                        true},
+                        true, ""},
              {"gzip, chunked",
               "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n"
                   + chunked(gzipped(feed)),
-              true},
-             // curl reads no member after the first, nor a version of HTTP/1 that does not exist.
-             {"two gzip members", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + sized(members), false},
-             {"HTTP/1.2", "HTTP/1.2 200 OK\r\n" + sized(feed), false},
+              true, ""},
+             {"two gzip members", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + sized(members), false,
+              "a gzip body that does not end where its first member does, which cannot be unpacked whole"},
+             {"gzip and bytes after it",
+              "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n" + sized(gzipped(feed) + "\n\n"), false,
+              "a gzip body that does not end where its first member does"},
+             {"HTTP/1.2", "HTTP/1.2 200 OK\r\n" + sized(feed), false, "Unsupported HTTP version"},
          }) {
+        const CategoryLog warnings("fernaquil.network");
         QTcpServer serving;
         int requests = 0;
         answerAndHangUp(serving, message, requests);
         const Answer answer = get(urlOf(serving));
         EXPECT_TRUE(whole ? answer == feed : answer == std::nullopt) << name;
         EXPECT_EQ(requests, 1) << name;
+        EXPECT_EQ(warnings.count(why), whole ? 0 : 1) << name << warnings.lines().join("\n").toStdString();
     }
 
     // A 304 says nothing of a body, whatever coding it names.
