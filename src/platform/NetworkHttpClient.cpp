@@ -10,6 +10,8 @@
 #include <QNetworkProxyFactory>
 #include <QUrl>
 
+#include <set>
+
 namespace fq {
 namespace {
 
@@ -19,6 +21,7 @@ constexpr long KeptConnections = 24;
 /// What is read of an answer whose body is not wanted, so that its connection can carry the next request.
 /// A larger one is hung up on.
 constexpr qint64 DiscardedBytes = AnswerSize::Fix;
+constexpr long ProxyAuthenticationRequired = 407;
 /// What is read of a redirect's body, which only the final answer's limit does not bound.
 constexpr qint64 RedirectBytes = AnswerSize::Document;
 
@@ -62,6 +65,9 @@ struct NetworkHttpClient::Shared {
     QByteArray authorities;
     int busy = 0;
     qint64 connections = 0;
+    /// The schemes of feed whose proxy asked for Basic authentication alone last time, so that its
+    /// credentials go with the first request rather than after a refusal of each.
+    std::set<QString> basicProxies;
 };
 
 /// One GET, from the call until its callback or its cancelling.
@@ -87,6 +93,8 @@ private:
     bool stop(const QByteArray& fault);
 
     void ended(CURLcode result);
+    /// Notes which schemes of authentication the proxy offered, if it asked for any.
+    void learnProxyAuth(const QString& scheme);
     /// Asks for the target that curl found in the redirect, if the rules allow it.
     void follow();
     /// A client error to a request that sent validators may be the server refusing them, which the caller
@@ -182,6 +190,11 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
     }
     if (const QByteArray proxy = systemProxyFor(url); !proxy.isEmpty())
         set(CURLOPT_PROXY, proxy.constData());
+    // Of the schemes that curl has, those that a proxy's address can answer. Where both are allowed, curl
+    // asks once without credentials to learn which the proxy takes; Basic alone it sends at once.
+    set(CURLOPT_PROXYAUTH, _shared->basicProxies.contains(url.scheme())
+                               ? long{CURLAUTH_BASIC}
+                               : long{CURLAUTH_BASIC | CURLAUTH_DIGEST});
     if (!_known.entityTag.isEmpty())
         _fields = curl_slist_append(_fields, ("If-None-Match: " + _known.entityTag).constData());
     if (!_known.lastModified.isEmpty())
@@ -311,6 +324,19 @@ void NetworkHttpClient::Transfer::ended(CURLcode result)
         _shared->connections += opened;
     if (!_fault.isEmpty())
         return fail(_fault);
+    learnProxyAuth(QUrl(_url).scheme());
+    long tunnel = 0;
+    curl_easy_getinfo(_easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    if (_status == ProxyAuthenticationRequired || tunnel == ProxyAuthenticationRequired) {
+        // No refusal of the validators: asking again without them would only be asked for credentials again.
+        const char* address = nullptr;
+        long port = 0;
+        curl_easy_getinfo(_easy, CURLINFO_PRIMARY_IP, &address);
+        curl_easy_getinfo(_easy, CURLINFO_PRIMARY_PORT, &port);
+        return fail("the proxy " + QByteArray(address != nullptr ? address : "") + ':'
+                    + QByteArray::number(port)
+                    + " asks for credentials that it was not given or did not take (status 407)");
+    }
     if (result == CURLE_WRITE_ERROR && !_enough && !_contentEncoding.isEmpty())
         // Our own callbacks took every byte, so curl's unpacking refused the rest: of gzip, it reads one
         // member and nothing after it.
@@ -332,6 +358,16 @@ void NetworkHttpClient::Transfer::ended(CURLcode result)
         return close()(Answer{});
     Answer answer{.body = std::exchange(_body, {}), .validators = _validators, .date = _date};
     close()(answer);
+}
+
+void NetworkHttpClient::Transfer::learnProxyAuth(const QString& scheme)
+{
+    long offered = 0;
+    curl_easy_getinfo(_easy, CURLINFO_PROXYAUTH_AVAIL, &offered);
+    if (offered == CURLAUTH_BASIC)
+        _shared->basicProxies.insert(scheme);
+    else if (offered != 0)
+        _shared->basicProxies.erase(scheme);
 }
 
 void NetworkHttpClient::Transfer::follow()

@@ -8,6 +8,7 @@
 #include "support/served/ServedWorld.h"
 #include "support/served/TestAuthority.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -780,6 +781,120 @@ private:
                 [client, server] { server->write(client->readAll()); });
     }
 };
+
+/// A plain proxy that answers every GET itself, once it is given the credentials "fan:s3cret" by the scheme
+/// it asks for. Counts every request.
+class AskingProxy : public QTcpServer {
+public:
+    enum class Scheme { Basic, Digest };
+    static constexpr const char* User = "fan";
+    static constexpr const char* Password = "s3cret";
+
+    explicit AskingProxy(Scheme scheme) : _scheme(scheme)
+    {
+        EXPECT_TRUE(listen(QHostAddress::LocalHost));
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            QTcpSocket* client = nextPendingConnection();
+            connect(client, &QTcpSocket::readyRead, this, [this, client] {
+                client->setProperty("head", client->property("head").toByteArray() + client->readAll());
+                const QByteArray head = client->property("head").toByteArray();
+                if (!head.endsWith("\r\n\r\n"))
+                    return;
+                client->setProperty("head", QByteArray());
+                ++requests;
+                client->write(admits(head)
+                                  ? "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n<a/>"
+                                  : "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: "
+                                        + challenge() + "\r\nContent-Length: 0\r\n\r\n");
+            });
+        });
+    }
+
+    QString address(bool withCredentials) const
+    {
+        const QString credentials = withCredentials ? QString("%1:%2@").arg(User, Password) : QString();
+        return "http://" + credentials + "127.0.0.1:" + QString::number(serverPort());
+    }
+
+    int requests = 0;
+
+private:
+    static constexpr const char* Nonce = "f00d";
+
+    QByteArray challenge() const
+    {
+        return _scheme == Scheme::Basic ? R"(Basic realm="race")"
+                                        : R"(Digest realm="race", nonce=")" + QByteArray(Nonce) + '"';
+    }
+
+    bool admits(const QByteArray& head) const
+    {
+        const qsizetype start = head.indexOf("\r\nProxy-Authorization: ");
+        if (start < 0)
+            return false;
+        const QByteArray given = head.sliced(start + 23, head.indexOf("\r\n", start + 2) - start - 23);
+        if (_scheme == Scheme::Basic)
+            return given == "Basic " + (QByteArray(User) + ':' + Password).toBase64();
+        // Without qop: the answer is md5(md5(user:realm:password):nonce:md5(method:uri)).
+        const auto md5 = [](const QByteArray& text) {
+            return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
+        };
+        const qsizetype uriStart = given.indexOf(R"(uri=")") + 5;
+        const QByteArray uri = given.mid(uriStart, given.indexOf('"', uriStart) - uriStart);
+        const QByteArray expected =
+            md5(md5(QByteArray(User) + ":race:" + Password) + ':' + Nonce + ':' + md5("GET:" + uri));
+        return given.startsWith("Digest ") && given.contains(R"(username="fan")")
+               && given.contains(R"(response=")" + expected + '"');
+    }
+
+    Scheme _scheme;
+};
+
+/// A proxy's 407 names neither the document nor its validators: it is one failed request, logged as the
+/// proxy asking, without the credentials. Given them, the client answers the scheme that the proxy asks for,
+/// and sends Basic ones at once once it knows.
+TEST_F(NetworkHttpClientTest, AnswersAProxyThatAsksForCredentialsByItsOwnSchemeOrSaysThatItAsks)
+{
+    using Scheme = AskingProxy::Scheme;
+    const Validators known{.entityTag = R"("v1")"};
+    for (const auto& [scheme, withCredentials, requestsEach] : {std::tuple{Scheme::Basic, false, 1},
+                                                                {Scheme::Digest, false, 1},
+                                                                {Scheme::Basic, true, 1},
+                                                                {Scheme::Digest, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << (scheme == Scheme::Basic ? "Basic" : "Digest") << withCredentials);
+        NetworkHttpClient network;
+        AskingProxy proxy(scheme);
+        const ProxyEnvironment environment("http_proxy", proxy.address(withCredentials).toLatin1());
+        const CategoryLog warnings("fernaquil.network");
+        const auto ask = [&] {
+            std::optional<std::optional<fq::Answer>> answer;
+            const Fetch fetch = network.getIfChanged("http://feeds.test/a", {}, known,
+                                                     [&](const auto& given) { answer = given; });
+            EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+            return answer.value_or(std::nullopt);
+        };
+
+        const auto first = ask();
+        const int firstRequests = std::exchange(proxy.requests, 0);
+        const auto second = ask();
+
+        EXPECT_EQ(proxy.requests, requestsEach);
+        if (withCredentials) {
+            EXPECT_TRUE(first && second && second->body == "<a/>");
+            EXPECT_LE(firstRequests, 2);
+            EXPECT_THAT(warnings.lines(), testing::IsEmpty());
+        } else {
+            EXPECT_EQ(first, std::nullopt)
+                << "not a refusal of the validators, which would have them dropped";
+            EXPECT_EQ(firstRequests, 1);
+            EXPECT_EQ(warnings.count(
+                          QString("the proxy 127.0.0.1:%1 asks for credentials").arg(proxy.serverPort())),
+                      2)
+                << warnings.lines().join("\n").toStdString();
+        }
+        EXPECT_EQ(warnings.count(AskingProxy::Password), 0);
+    }
+}
 
 TEST_F(NetworkHttpClientTest, ReachesAnHttpsFeedThroughTheTunnelOfTheProxyThatTheEnvironmentNames)
 {
