@@ -1,6 +1,7 @@
 #include "platform/NetworkHttpClient.h"
 
 #include "platform/ByteBudget.h"
+#include "platform/CertificateStore.h"
 #include "platform/CurlLoop.h"
 #include "platform/Files.h"
 #include "platform/Logging.h"
@@ -58,10 +59,13 @@ QByteArray systemProxyFor(const QUrl& url)
 } // namespace
 
 struct NetworkHttpClient::Shared {
-    explicit Shared(qint64 budget) : budget(budget) {}
+    Shared(qint64 budget, const QStringList& storeFolders)
+        : budget(budget), store(CertificateStore::certificatesIn(storeFolders)), authorities(store)
+    {}
 
     CurlLoop loop{KeptConnections};
     ByteBudget budget;
+    QByteArray store; ///< Of the folders that the client was given; empty for curl's bundle.
     QByteArray authorities;
     int busy = 0;
     qint64 connections = 0;
@@ -178,10 +182,6 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
     set(CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
     set(CURLOPT_XFERINFODATA, this);
     set(CURLOPT_NOPROGRESS, 0L);
-#ifdef Q_OS_ANDROID
-    // The system's store: curl's built-in bundle path does not exist there.
-    set(CURLOPT_CAPATH, "/system/etc/security/cacerts");
-#endif
     if (!_shared->authorities.isEmpty()) {
         curl_blob authorities{.data = _shared->authorities.data(),
                               .len = size_t(_shared->authorities.size()),
@@ -431,7 +431,9 @@ AnswerCallback NetworkHttpClient::Transfer::close()
     return std::exchange(_callback, nullptr);
 }
 
-NetworkHttpClient::NetworkHttpClient(qint64 budget) : _shared(std::make_shared<Shared>(budget)) {}
+NetworkHttpClient::NetworkHttpClient(qint64 budget, const QStringList& storeFolders)
+    : _shared(std::make_shared<Shared>(budget, storeFolders))
+{}
 
 NetworkHttpClient::~NetworkHttpClient() = default;
 
@@ -464,12 +466,14 @@ qint64 NetworkHttpClient::connectionsOpened() const
 void NetworkHttpClient::trust(const QByteArray& authorities)
 {
     // Authorities handed over in memory take the place of curl's bundle file, so the bundle comes along.
-    CURL* probe = curl_easy_init();
-    const char* bundle = nullptr;
-    curl_easy_getinfo(probe, CURLINFO_CAINFO, &bundle);
-    const QByteArray system =
-        bundle != nullptr ? Files::read(QString::fromLocal8Bit(bundle)).value_or("") : "";
-    curl_easy_cleanup(probe);
+    QByteArray system = _shared->store;
+    if (system.isEmpty()) {
+        CURL* probe = curl_easy_init();
+        const char* bundle = nullptr;
+        curl_easy_getinfo(probe, CURLINFO_CAINFO, &bundle);
+        system = bundle != nullptr ? Files::read(QString::fromLocal8Bit(bundle)).value_or("") : "";
+        curl_easy_cleanup(probe);
+    }
     _shared->authorities = system + '\n' + authorities;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CertificateStore.h"
 #include "platform/HttpClient.h"
 
 namespace fq {
@@ -21,8 +22,10 @@ public:
     static constexpr qint64 MaxHeadBytes = 32 * AnswerSize::KiB;
     static constexpr int MaxHeadLines = 100;
 
-    /// The budget is in bytes, for all answers on their way together.
-    explicit NetworkHttpClient(qint64 budget = BytesInFlight);
+    /// The budget is in bytes, for all answers on their way together. The certificate authorities are those
+    /// of the files in the store's folders, or, where it names none, those of curl's bundle.
+    explicit NetworkHttpClient(qint64 budget = BytesInFlight,
+                               const QStringList& storeFolders = CertificateStore::systemFolders());
     ~NetworkHttpClient() override;
 
     Fetch getIfChanged(const QString& url, FetchLimits limits, const Validators& known,

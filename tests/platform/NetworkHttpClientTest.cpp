@@ -690,6 +690,34 @@ TEST_F(NetworkHttpClientTest, NamesEachFaultOfACertificate)
     EXPECT_THAT(lines.at(2).toStdString(), testing::HasSubstr("certificate has expired"));
 }
 
+/// As Android keeps them: one file each, named by the older hash of the subject that OpenSSL no longer looks
+/// up by, a certificate in PEM with its text beside it.
+TEST_F(NetworkHttpClientTest, TrustsTheAuthoritiesOfAStoreFolderWhateverTheirFilesAreCalled)
+{
+    const TestAuthority authority(scratch.path());
+    const QByteArray served = authority.sign("good", "IP:127.0.0.1", 1);
+    QProcess openssl;
+    openssl.start("openssl",
+                  {"x509", "-subject_hash_old", "-noout", "-in", scratch.filePath("authority.pem")});
+    ASSERT_TRUE(openssl.waitForFinished());
+    const QByteArray oldHash = openssl.readAllStandardOutput().trimmed();
+    const QString store = scratch.filePath("cacerts"), other = scratch.filePath("elsewhere");
+    ASSERT_TRUE(
+        Files::write(store + "/" + oldHash + ".0",
+                     "Certificate:\n    Data: ...\n" + authority.certificate() + "SHA1 Fingerprint=00\n"));
+    ASSERT_TRUE(Files::write(other + "/" + oldHash + ".0", selfSignedForLoopback()));
+
+    for (const auto& [folders, trusted] :
+         {std::pair{QStringList{scratch.filePath("missing"), store}, true}, {QStringList{other}, false}}) {
+        NetworkHttpClient client(NetworkHttpClient::BytesInFlight, folders);
+        QSslServer secure;
+        secure.setSslConfiguration(servingWith(served));
+        answerWith(secure, "200 OK", "<a/>");
+        EXPECT_EQ(get(client, urlOf(secure, "https")), trusted ? Answer("<a/>") : std::nullopt)
+            << folders.join(' ').toStdString();
+    }
+}
+
 /// Each hop is judged as curl would take it: of two Location fields, curl follows the first.
 TEST_F(NetworkHttpClientTest, NeverFollowsARedirectFromHttpsToHttp)
 {
