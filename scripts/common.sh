@@ -17,6 +17,27 @@ build() {
     cmake --build "$root/build/$preset" ${1:+--target "$@"}
 }
 
+# build_into LOG PRESET [TARGET...]: builds as `build` does, with all its output in LOG, and shows only how far
+# it has come: ninja's count of steps, as one line that moves on a terminal, else a line at each tenth.
+build_into() {
+    local log=$1
+    shift
+    build "$@" 2>&1 | tee "$log" | {
+        local line shown=-1 percent
+        while IFS= read -r line; do
+            [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+            percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
+            if [[ -t 1 ]]; then
+                printf '\r  %s of %s steps (%s%%)' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "$percent"
+            elif ((percent / 10 > shown)); then
+                shown=$((percent / 10))
+                echo "  $percent% (${BASH_REMATCH[1]} of ${BASH_REMATCH[2]} steps)"
+            fi
+        done
+        [[ ! -t 1 ]] || echo
+    }
+}
+
 # Runs a command on a virtual screen, where Mesa draws everything that a real one would. The screen's size is
 # virtual_screen's, when that is set.
 on_virtual_screen() {
