@@ -1,4 +1,5 @@
 #include "model/RaceFixture.h"
+#include "support/CategoryLog.h"
 #include "support/ProxyEnvironment.h"
 #include "support/served/ServedWorld.h"
 
@@ -43,7 +44,8 @@ public:
     }
 
     int relayed = 0;
-    int refused = 0; ///< Tunnels, requests in origin-form to the proxy, and requests without credentials.
+    int refused = 0; ///< Tunnels, and requests in origin-form to the proxy.
+    int asked = 0;   ///< Requests without its credentials, which it asks for.
 
 private:
     void receive(QTcpSocket& client)
@@ -56,9 +58,10 @@ private:
         QByteArray path = words.value(1);
         if (_as == As::Proxy) {
             const QUrl target(QString::fromLatin1(path));
-            if (words.value(0) != "GET" || target.scheme() != u"http"
+            const bool plainGet = words.value(0) == "GET" && target.scheme() == u"http";
+            if (!plainGet
                 || !head.contains("\r\nProxy-Authorization: Basic " + Credentials.toBase64() + "\r\n")) {
-                ++refused;
+                ++(plainGet ? asked : refused);
                 client.write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
                              "realm=\"relay\"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
                 client.disconnectFromHost();
@@ -335,6 +338,36 @@ TEST_F(LiveRaceTest, LoadsThroughAPlainProxyThatRefusesTunnels)
     EXPECT_TRUE(loadsTheTriathlon());
     EXPECT_GT(proxy.relayed, 2);
     EXPECT_EQ(proxy.refused, 0);
+    EXPECT_EQ(proxy.asked, 1) << "once, to learn how it takes its credentials";
+}
+
+/// A proxy that starts asking for credentials: each request it refuses is one, not one asked again without
+/// its validators, and the log says that the proxy asks.
+TEST_F(LiveRaceTest, AProxyThatAsksForCredentialsCostsNoMoreRequestsThanOneThatIsGivenThem)
+{
+    const CategoryLog warnings("fernaquil.network");
+    ASSERT_TRUE(loadsTheTriathlon());
+    for (int entrant = 0; entrant < 3; ++entrant)
+        follow(entrant);
+    advance(Minute);
+    Relay proxy(Relay::As::Proxy, server.url(), QHostAddress::LocalHost);
+    const auto aMinuteThrough = [&](const QString& credentials) {
+        const ProxyEnvironment environment(
+            "http_proxy",
+            ("http://" + credentials + "127.0.0.1:" + QString::number(proxy.serverPort())).toLatin1());
+        proxy.relayed = proxy.refused = proxy.asked = 0;
+        advance(Minute);
+        EXPECT_EQ(proxy.refused, 0);
+        return proxy.relayed + proxy.asked;
+    };
+
+    const int given = aMinuteThrough(Relay::Credentials + "@");
+    const int asked = aMinuteThrough("");
+
+    EXPECT_GT(given, 12 * 3);
+    EXPECT_LE(asked, given);
+    EXPECT_GE(warnings.count(QString("the proxy 127.0.0.1:%1 asks for credentials").arg(proxy.serverPort())),
+              asked);
 }
 
 /// Whichever address of `localhost` the client tries first, one that never answers costs it a moment.
