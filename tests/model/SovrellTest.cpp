@@ -41,7 +41,7 @@ TEST_F(SovrellTest, ListsThePublicRacesNewestFirstByText)
         + entry("3", "Ancient", 9e11, tag("status", "public"))
         + entry("4", "Private", 1, tag("status", "Public")) + entry("5", "Blank", 1, tag("status"))
         + entry("abc", "Bad id", 1) + entry("6", "", 1) + entry("7", "No start", 0);
-    http.serve(Server + "/races/tours.xml", tag("any", list).toUtf8());
+    http.serve(Server + "/races/tours.xml", tag("tours", list).toUtf8());
     driver().load();
     settle();
     const auto& tours = *driver().tours;
@@ -222,7 +222,7 @@ TEST_F(SovrellTest, AReturningNetworkIsAskedAheadOfAStoredCopy)
 {
     const QString file = "results/stage1results.xml";
     const auto publish = [&](int version) {
-        serve("versions.xml", QString("<v><keyvalue key='%1'>%2</keyvalue></v>").arg(file).arg(version));
+        serve("versions.xml", QString("<keyvalues><keyvalue key='%1'>%2</keyvalue></keyvalues>").arg(file).arg(version));
         serve(file, QString("<results timestamp='%1'/>").arg(version));
     };
     publish(1);
@@ -268,11 +268,11 @@ TEST_F(SovrellTest, UnloadingStopsTheVersionsManagerToo)
 
 TEST_F(SovrellTest, AnyListenerMayUnloadTheRace)
 {
-    serve("live/athletes.xml", "<r><rider><imei>1</imei><name>Ann</name></rider></r>");
-    serve("live/1.xml", "<r><rider><imei>1</imei><timeUTC>1</timeUTC></rider></r>");
-    serve("plays/stage1plays.xml", "<p><play><id>1</id></play></p>");
+    serve("live/athletes.xml", "<riders><rider><imei>1</imei><name>Ann</name></rider></riders>");
+    serve("live/1.xml", "<riders><rider><imei>1</imei><timeUTC>1</timeUTC></rider></riders>");
+    serve("plays/stage1plays.xml", "<plays><play><id>1</id></play></plays>");
     serve("results/standings.xml",
-          "<r number='1'><overall><standings><rider bib='1'/></standings></overall></r>");
+          "<results number='1'><overall><standings><rider bib='1'/></standings></overall></results>");
     serveParameters({{"0_finishTime", "1e15"}});
     makeAthlete("Ann")->setFavorite(true);
     serveRace(stageXml(1, tag("type", "run") + tag("course", routeXml("run", 0, 1))));

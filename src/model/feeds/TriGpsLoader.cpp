@@ -98,7 +98,8 @@ void TriGpsLoader::loadAthletes()
                                                                      .successSelector = read,
                                                                      .errorSelector = fail,
                                                                      .maxBytes = AnswerSize::Athletes,
-                                                                     .unchangedSelector = unchanged});
+                                                                     .unchangedSelector = unchanged,
+                                                                     .kind = {u"riders", u"the athletes document"}});
 }
 
 void TriGpsLoader::loadGpsForImei(const QString& imei)
@@ -134,7 +135,8 @@ void TriGpsLoader::fetchDevices()
                          .timeout = fixTimeout(),
                          .maxBytes = AnswerSize::Fix,
                          .known = known,
-                         .whenAnswered = answered});
+                         .whenAnswered = answered,
+                         .kind = {u"riders", u"a tracker's document"}});
     }
 }
 
