@@ -90,6 +90,25 @@ TEST_F(SovrellTest, AnnouncesEachStepOfLoadingAndSwitching)
     EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigError"));
 }
 
+// Without its configuration the app has no race at all, and a network's login page may stand in its way.
+TEST_F(SovrellTest, AConfigurationIsAskedForUntilItComesAndItsFailureIsToldOnce)
+{
+    serveRace(stageXml(1));
+    serve("config.xml", "<html xmlns='http://www.w3.org/1999/xhtml'><body>Guest Wi-Fi</body></html>");
+    driver().loadConfig(url("config.xml"));
+    advance(Minute);
+    EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigError"));
+    EXPECT_EQ(race(), nullptr);
+    EXPECT_GE(fetches("config.xml"), 5);
+
+    serve("config.xml", tag("config", tag("TOUR_ID", 7)));
+    advance(Minute);
+    EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigLoaded", "Sovrell_TourLoaded"));
+    const int asked = fetches("config.xml");
+    advance(Hour);
+    EXPECT_EQ(fetches("config.xml"), asked);
+}
+
 TEST_F(SovrellTest, ARaceWithoutAnAddressFailsAndAsksForNothing)
 {
     load(tag("TOUR_URL"));
