@@ -10,7 +10,7 @@ constexpr double ParametersFirstTimeout = 3;
 /// Seconds. Without its configuration the app has no race at all, so it asks until the document comes: a
 /// network may put its login page in the way for as long as the user takes to get through it.
 constexpr double ConfigRetryDelay = 5;
-constexpr double ConfigMaxRetryDelay = 60;
+constexpr double ConfigMaxRetryDelay = 30;
 
 constexpr DocumentKind ParametersDocument{u"keyvalues", u"the parameters"};
 

@@ -240,6 +240,16 @@ TEST_F(XMLLoaderTest, AnAnswerWithAnotherRootIsAFailedFetchThatKeepsWhatWasKnown
         EXPECT_EQ(http.unchangedAnswers, unchanged + 1);
         EXPECT_EQ(http.dropped.size(), 1) << "only after the page";
     }
+
+    // Nor are the validators blamed when the request without them brings a page.
+    http.serve(A, strangers[0].body);
+    http.status = [](const Validators& sent) { return sent.isEmpty() ? 0 : 403; };
+    advance(10000);
+    EXPECT_THAT(heard(), ElementsAre("failed", "Error"));
+    http.status = nullptr;
+    http.serve(A, riders);
+    advance(10000);
+    EXPECT_THAT(heard(), ElementsAre("Loaded"));
 }
 
 TEST_F(XMLLoaderTest, RequestsThatShareAKnownVersionSendItOnlyToItsOwnAddress)
