@@ -352,16 +352,16 @@ TEST_F(LiveRaceTest, AStageRaceLoadsFromItsConfigurationAndThenFromStoredCopies)
 
 TEST_F(LiveRaceTest, ALoginPortalIsNoRaceDocumentAndTheRaceComesOnceItLifts)
 {
-    const CategoryLog log("fernaquil.network");
-    const auto said = [&](const QString& path, const QString& document) {
-        return log.count(server.url() + path + " is an HTML page, not " + document
-                         + ": a network's login page?");
-    };
     const QString athletesPath = "/races/3/xml/live/athletes.xml";
     // Well into the stage, so that the athletes are on their way.
     clock.setNow(clock.now() + Hour);
     for (const Portal portal : {Portal::Xhtml, Portal::Html, Portal::Redirect}) {
         SCOPED_TRACE(static_cast<int>(portal));
+        const CategoryLog log("fernaquil.network");
+        const auto said = [&](const QString& path, const QString& document) {
+            return log.count(server.url() + path + " is an HTML page, not " + document
+                             + ": a network's login page?");
+        };
         raise(portal);
         driver.loadConfig(server.url() + "/config-stagerace.xml");
         advance(Minute);
