@@ -65,9 +65,9 @@ void Sovrell::loadConfig(const QString& url)
 {
     unload();
     _configFailed = false;
-    config.loadString(url, {.retry = XMLLoader::RetryUntilSuccess,
-                            .delay = ConfigRetryDelay,
-                            .maxDelay = ConfigMaxRetryDelay});
+    config.loadString(
+        url,
+        {.retry = XMLLoader::RetryUntilSuccess, .delay = ConfigRetryDelay, .maxDelay = ConfigMaxRetryDelay});
 }
 
 void Sovrell::unload()
@@ -199,12 +199,10 @@ void Sovrell::raceLoaded()
     race->updateTodaysStage();
     assign(this, _tour, race, &Sovrell::tourChanged);
     if (!_parametersFirst) {
-        _parametersLoader.loadString(
-            config.paramsURL,
-            {.data = _parameters,
-             .retry = XMLLoader::RetryForever,
-             .delay = config.paramsDelay,
-             .kind = ParametersDocument});
+        _parametersLoader.loadString(config.paramsURL, {.data = _parameters,
+                                                        .retry = XMLLoader::RetryForever,
+                                                        .delay = config.paramsDelay,
+                                                        .kind = ParametersDocument});
     }
     dispatchEvent(TourLoaded);
     // A listener may have unloaded the race again.

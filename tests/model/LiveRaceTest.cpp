@@ -206,8 +206,10 @@ protected:
     void raise(Portal portal)
     {
         static const QByteArray xhtml =
-            "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "
-            "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>\n<html xmlns='http://www.w3.org/1999/xhtml'>"
+            "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 "
+            "Strict//EN' "
+            "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>\n<html "
+            "xmlns='http://www.w3.org/1999/xhtml'>"
             "<head><title>Guest Wi-Fi</title></head><body><form action='/login'><input name='room'/></form>"
             "</body></html>";
         static const QByteArray html = "<!DOCTYPE html>\n<html><head><meta charset=utf-8><title>Guest Wi-Fi"

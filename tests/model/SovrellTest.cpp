@@ -241,7 +241,8 @@ TEST_F(SovrellTest, AReturningNetworkIsAskedAheadOfAStoredCopy)
 {
     const QString file = "results/stage1results.xml";
     const auto publish = [&](int version) {
-        serve("versions.xml", QString("<keyvalues><keyvalue key='%1'>%2</keyvalue></keyvalues>").arg(file).arg(version));
+        serve("versions.xml",
+              QString("<keyvalues><keyvalue key='%1'>%2</keyvalue></keyvalues>").arg(file).arg(version));
         serve(file, QString("<results timestamp='%1'/>").arg(version));
     };
     publish(1);

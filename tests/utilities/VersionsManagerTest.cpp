@@ -271,8 +271,9 @@ TEST_F(VersionsManagerTest, ADownloadThatIsNotTheDocumentFailsAndIsNeitherStored
     startOutOfDate();
     const QStringList before = filesIn(local);
 
-    for (const char* answer : {"<t>ne", "<html><body>Log in<br></body></html>",
-                               "<html xmlns='http://www.w3.org/1999/xhtml'><body>Log in<br/></body></html>", ""}) {
+    for (const char* answer :
+         {"<t>ne", "<html><body>Log in<br></body></html>",
+          "<html xmlns='http://www.w3.org/1999/xhtml'><body>Log in<br/></body></html>", ""}) {
         http.serve(Tour, answer);
         EXPECT_EQ(load(), "failed") << answer;
         EXPECT_EQ(filesIn(local), before);

@@ -196,9 +196,9 @@ TEST_F(XMLLoaderTest, AnAnswerWithAnotherRootIsAFailedFetchThatKeepsWhatWasKnown
     const CategoryLog log("fernaquil.network");
     const DocumentKind athletes{u"riders", u"the athletes document"};
     const QByteArray riders = "<riders><rider/></riders>";
-    for (const QByteArray& document : {"<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE riders>\n<!-- 9:00 -->\n"
-                                           + riders,
-                                       "\xEF\xBB\xBF" + riders}) {
+    for (const QByteArray& document :
+         {"<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE riders>\n<!-- 9:00 -->\n" + riders,
+          "\xEF\xBB\xBF" + riders}) {
         http.serve(B, document);
         loader->loadString(B, {.kind = athletes});
         EXPECT_THAT(heard(), ElementsAre("riders", "Loaded")) << document.toStdString();

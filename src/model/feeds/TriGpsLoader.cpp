@@ -98,8 +98,7 @@ void TriGpsLoader::loadAthletes()
                                                                      .successSelector = read,
                                                                      .errorSelector = fail,
                                                                      .maxBytes = AnswerSize::Athletes,
-                                                                     .unchangedSelector = unchanged,
-                                                                     .kind = {u"riders", u"the athletes document"}});
+                                                                     .unchangedSelector = unchanged});
 }
 
 void TriGpsLoader::loadGpsForImei(const QString& imei)

@@ -32,7 +32,7 @@ struct XmlAnswer {
 
 /// Why a fetch brought no document.
 struct XmlFault {
-    int clientError = 0; ///< The status of an answer from 400 to 499 to a request with validators.
+    int clientError = 0;   ///< The status of an answer from 400 to 499 to a request with validators.
     QByteArray unparsed{}; ///< An answer that came whole but is no well-formed XML, which is not logged.
 };
 

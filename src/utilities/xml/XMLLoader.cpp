@@ -123,7 +123,8 @@ bool looksLikeHtml(QByteArrayView bytes)
 
 bool isNetwork(const QString& url)
 {
-    return url.startsWith(u"http://", Qt::CaseInsensitive) || url.startsWith(u"https://", Qt::CaseInsensitive);
+    return url.startsWith(u"http://", Qt::CaseInsensitive)
+           || url.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
 /// Says what came in place of the document. A portal that lets the phone through later may still hold the
@@ -131,11 +132,12 @@ bool isNetwork(const QString& url)
 void refuse(const XMLLoaderData& request, const QString& what, bool page)
 {
     const QString url = request.url.value_or(request.urlString);
-    const QString asked = request.kind.name.isEmpty() ? QStringLiteral("the document asked for")
-                                                      : request.kind.name.toString();
+    const QString asked =
+        request.kind.name.isEmpty() ? QStringLiteral("the document asked for") : request.kind.name.toString();
     qCWarning(logNetwork).noquote() << QStringLiteral("%1 is %2, not %3%4")
                                            .arg(loggable(url), what, asked,
-                                                page ? QStringLiteral(": a network's login page?") : QString());
+                                                page ? QStringLiteral(": a network's login page?")
+                                                     : QString());
     if (isNetwork(url))
         HttpClient::instance().dropConnections(url);
 }
@@ -146,8 +148,8 @@ void notXml(const XMLLoaderData& request, const QByteArray& text)
     if (looksLikeHtml(text))
         refuse(request, QStringLiteral("an HTML page"), true);
     else
-        qCWarning(logNetwork).noquote() << "Not an XML document:"
-                                        << loggable(request.url.value_or(request.urlString));
+        qCWarning(logNetwork).noquote()
+            << "Not an XML document:" << loggable(request.url.value_or(request.urlString));
 }
 
 /// A callback for something that the request itself owns: it holds the request only while it runs.
@@ -270,8 +272,8 @@ void XMLLoader::attempt(const Request& request)
     request->url.reset();
     if (const auto manager = versionsManager.lock()) {
         auto onDownload = whileAlive(request, [this](const auto&... values) { downloaded(values...); });
-        request->url =
-            manager->urlForStringAddRandom(request->urlString, addRandom, onDownload, request->fetch, request->kind);
+        request->url = manager->urlForStringAddRandom(request->urlString, addRandom, onDownload,
+                                                      request->fetch, request->kind);
         if (request->url == VersionsManager::WaitForCallback)
             return;
     }
@@ -334,7 +336,6 @@ void XMLLoader::downloaded(const Request& request, const std::optional<QString>&
     complete(request, std::move(xml));
 }
 
-
 void XMLLoader::complete(const Request& request, XmlPtr xml, const std::optional<KnownVersion>& version,
                          bool unchanged)
 {
@@ -342,7 +343,8 @@ void XMLLoader::complete(const Request& request, XmlPtr xml, const std::optional
     if (xml && !request->kind.accepts(xml->root())) {
         const QStringView root = xml->root().name();
         const bool page = root.compare(u"html", Qt::CaseInsensitive) == 0;
-        refuse(*request, page ? QStringLiteral("an HTML page") : QStringLiteral("a <%1> document").arg(root), page);
+        refuse(*request, page ? QStringLiteral("an HTML page") : QStringLiteral("a <%1> document").arg(root),
+               page);
         xml = nullptr;
     }
     request->xml = std::move(xml);

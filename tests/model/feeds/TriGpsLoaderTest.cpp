@@ -314,7 +314,8 @@ TEST_F(TriGpsLoaderTest, AThousandNamesakesCostNoMoreThanTheCapOfFollowedAthlete
     for (int id = 1; id <= 1000; ++id) {
         if (id > 1)
             namesakes += riderXml(QString::number(id), tag("name", "ROE Ann"));
-        serve(QString("live/%1.xml").arg(id), tag("riders", riderXml(QString::number(id), tag("timeUTC", 200))));
+        serve(QString("live/%1.xml").arg(id),
+              tag("riders", riderXml(QString::number(id), tag("timeUTC", 200))));
         http.hold(url(QString("live/%1.xml").arg(id)));
     }
     list(namesakes);
