@@ -6,6 +6,7 @@ namespace fq::test {
 namespace {
 
 const QString Parameters = "params/params.xml";
+const QByteArray LoginPage = "<html xmlns='http://www.w3.org/1999/xhtml'><body>Guest Wi-Fi</body></html>";
 
 class SovrellTest : public RaceFixture {
 protected:
@@ -63,6 +64,25 @@ TEST_F(SovrellTest, OnlyTheLoaderTellsOfARacesListThatFailed)
     advance(Hour);
     EXPECT_THAT(events.take(), ElementsAre("ToursLoader_Error"));
     EXPECT_EQ(http.requests.size(), 1);
+
+    // Taken for an empty list, it would never be asked for again.
+    http.serve(Server + "/races/tours.xml", LoginPage);
+    events.watch(driver().load(), ToursLoader::Error);
+    settle();
+    EXPECT_THAT(events.take(), ElementsAre("ToursLoader_Error"));
+}
+
+// Read as a document without entries, it would empty the parameters, and the same alert would show again.
+TEST_F(SovrellTest, APageInPlaceOfTheParametersChangesNothing)
+{
+    serveParameters({{"alert_android", "Rain"}});
+    loadRace();
+    EXPECT_THAT(events.take(),
+                ElementsAre("Sovrell_ConfigLoaded", "Sovrell_TourLoaded", "Sovrell_ParamsChanged"));
+    serve(Parameters, LoginPage);
+    advance(10 * Minute);
+    EXPECT_THAT(events.take(), IsEmpty());
+    EXPECT_EQ(driver().getParamStringForKeyWithDefault(Sovrell::AlertKey, "none"), "Rain");
 }
 
 TEST_F(SovrellTest, AnnouncesEachStepOfLoadingAndSwitching)
@@ -94,7 +114,7 @@ TEST_F(SovrellTest, AnnouncesEachStepOfLoadingAndSwitching)
 TEST_F(SovrellTest, AConfigurationIsAskedForUntilItComesAndItsFailureIsToldOnce)
 {
     serveRace(stageXml(1));
-    serve("config.xml", "<html xmlns='http://www.w3.org/1999/xhtml'><body>Guest Wi-Fi</body></html>");
+    http.serve(url("config.xml"), LoginPage);
     driver().loadConfig(url("config.xml"));
     advance(Minute);
     EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigError"));
