@@ -352,6 +352,36 @@ TEST_F(LiveRaceTest, AStageRaceLoadsFromItsConfigurationAndThenFromStoredCopies)
     }
 }
 
+// A feed that names the wrong root for its document would be a portal's page every time.
+TEST_F(LiveRaceTest, EveryDocumentOfTheServerIsTheOneThatItsFeedAsksFor)
+{
+    const CategoryLog log("fernaquil.network");
+    clock.setNow(clock.now() + Hour);
+    driver.load();
+    driver.loadConfig(server.url() + "/config-stagerace.xml");
+    settle();
+    const TourPtr race = driver.tour();
+    ASSERT_NE(race, nullptr);
+    const StagePtr stage = race->todaysStage();
+    const auto tweets = race->tweets();
+    const auto photos = stage->photos();
+    const auto videos = stage->videos();
+    const Results& results = stage->results();
+    const Results& standings = race->standings();
+    const AthletePtr athlete = follow(0, RaceSite::StageRace);
+    advance(Tick);
+
+    EXPECT_THAT(log.lines(), IsEmpty());
+    EXPECT_FALSE(driver.tours->isEmpty());
+    EXPECT_FALSE(driver.getParamStringForKeyWithDefault(Sovrell::AlertKey, {}).isEmpty());
+    EXPECT_FALSE(stage->plays()->isEmpty());
+    EXPECT_FALSE(tweets->isEmpty() || photos->isEmpty() || videos->isEmpty());
+    EXPECT_GT(results.timestamp, 0);
+    EXPECT_FALSE(standings.gcLeaders.empty());
+    EXPECT_GT(athlete->gpsState()->timeUTC(), 0);
+    EXPECT_GT(filesIn(folders.storage() + "/xml").size(), 1) << "copies, and the versions they are of";
+}
+
 TEST_F(LiveRaceTest, ALoginPortalIsNoRaceDocumentAndTheRaceComesOnceItLifts)
 {
     const QString athletesPath = "/races/3/xml/live/athletes.xml";
