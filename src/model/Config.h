@@ -25,6 +25,7 @@ public:
     QString toursTemplate = Settings::instance().server + "/races/tours.xml";
 
 protected:
+    DocumentKind documentKind() const override { return {u"config", u"the configuration"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
     void loadErrorXMLWithData(const Token& data) override;
 

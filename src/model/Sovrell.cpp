@@ -7,6 +7,12 @@ namespace {
 
 /// Seconds; with the parameters first, the race waits for their answer.
 constexpr double ParametersFirstTimeout = 3;
+/// Seconds. Without its configuration the app has no race at all, so it asks until the document comes: a
+/// network may put its login page in the way for as long as the user takes to get through it.
+constexpr double ConfigRetryDelay = 5;
+constexpr double ConfigMaxRetryDelay = 30;
+
+constexpr DocumentKind ParametersDocument{u"keyvalues", u"the parameters"};
 
 } // namespace
 
@@ -17,7 +23,11 @@ Sovrell::Sovrell()
             loadRaceDefinition();
     };
     _subscriptions << config.addEventListener(Config::Loaded, [this] { configure(); });
-    _subscriptions << config.addEventListener(Config::Error, [this] { dispatchEvent(ConfigError); });
+    // Told once: the document is asked for again until it comes.
+    _subscriptions << config.addEventListener(Config::Error, [this] {
+        if (!std::exchange(_configFailed, true))
+            dispatchEvent(ConfigError);
+    });
     _subscriptions << _versions->addEventListener(VersionsManager::Loaded, [this] { startRace(); });
     _subscriptions << _tourLoader.addEventListener(TourLoader::Loaded, [this] { raceLoaded(); });
     _subscriptions << _tourLoader.addEventListener(TourLoader::Error, [this] { dispatchEvent(TourError); });
@@ -54,7 +64,10 @@ void Sovrell::loadWithTourID(qint64 id)
 void Sovrell::loadConfig(const QString& url)
 {
     unload();
-    config.loadString(url);
+    _configFailed = false;
+    config.loadString(
+        url,
+        {.retry = XMLLoader::RetryUntilSuccess, .delay = ConfigRetryDelay, .maxDelay = ConfigMaxRetryDelay});
 }
 
 void Sovrell::unload()
@@ -165,7 +178,8 @@ void Sovrell::startRace()
                                                     .retry = XMLLoader::RetryForever,
                                                     .delay = config.paramsDelay,
                                                     .maxDelay = config.paramsDelay,
-                                                    .timeout = ParametersFirstTimeout});
+                                                    .timeout = ParametersFirstTimeout,
+                                                    .kind = ParametersDocument});
 }
 
 void Sovrell::loadRaceDefinition()
@@ -185,9 +199,10 @@ void Sovrell::raceLoaded()
     race->updateTodaysStage();
     assign(this, _tour, race, &Sovrell::tourChanged);
     if (!_parametersFirst) {
-        _parametersLoader.loadString(
-            config.paramsURL,
-            {.data = _parameters, .retry = XMLLoader::RetryForever, .delay = config.paramsDelay});
+        _parametersLoader.loadString(config.paramsURL, {.data = _parameters,
+                                                        .retry = XMLLoader::RetryForever,
+                                                        .delay = config.paramsDelay,
+                                                        .kind = ParametersDocument});
     }
     dispatchEvent(TourLoaded);
     // A listener may have unloaded the race again.

@@ -79,6 +79,7 @@ private:
     bool _networkConnected = true;
     bool _raceLoading = false;
     bool _parametersFirst = false;
+    bool _configFailed = false; ///< Since the configuration was last asked for.
     const std::shared_ptr<KeyValueDictionary> _parameters = std::make_shared<KeyValueDictionary>();
 
     const std::shared_ptr<VersionsManager> _versions = std::make_shared<VersionsManager>();

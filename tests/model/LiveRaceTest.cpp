@@ -1,5 +1,6 @@
 #include "model/RaceFixture.h"
 #include "support/CategoryLog.h"
+#include "support/Disk.h"
 #include "support/ProxyEnvironment.h"
 #include "support/served/ServedWorld.h"
 
@@ -168,10 +169,9 @@ private:
 /// The model over real HTTP, against the race server.
 class LiveRaceTest : public Fixture<CrowdedWorld> {
 protected:
-    AthletePtr follow(int entrant)
+    AthletePtr follow(int entrant, int race = RaceSite::Triathlon)
     {
-        auto athlete =
-            driver.tour()->getAthleteByBib(server.site().entrants(RaceSite::Triathlon).at(entrant).imei);
+        auto athlete = driver.tour()->getAthleteByBib(server.site().entrants(race).at(entrant).imei);
         athlete->setFavorite(true);
         return athlete;
     }
@@ -200,6 +200,32 @@ protected:
         EXPECT_NEAR(athlete.location()->latitude, truth.latitude, 1e-5);
         EXPECT_EQ(athlete.totalTime(), Athlete::stepped(truth.totalTime));
         EXPECT_EQ(athlete.bikeTime, Athlete::stepped(truth.bikeTime));
+    }
+
+    /// A network that answers every address with its login page, in one of the ways that hotels' do.
+    enum class Portal { Xhtml, Html, Redirect };
+
+    void raise(Portal portal)
+    {
+        static const QByteArray xhtml =
+            "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 "
+            "Strict//EN' "
+            "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>\n<html "
+            "xmlns='http://www.w3.org/1999/xhtml'>"
+            "<head><title>Guest Wi-Fi</title></head><body><form action='/login'><input name='room'/></form>"
+            "</body></html>";
+        static const QByteArray html = "<!DOCTYPE html>\n<html><head><meta charset=utf-8><title>Guest Wi-Fi"
+                                       "</title></head><body><form action=/login><input name=room></form>"
+                                       "</body></html>";
+        switch (portal) {
+        case Portal::Xhtml:
+            return server.answer("/*", xhtml, "application/xhtml+xml");
+        case Portal::Html:
+            return server.answer("/*", html, "text/html");
+        case Portal::Redirect:
+            server.redirect("/*", server.url() + "/portal/login.html");
+            return server.answer("/portal/login.html", html, "text/html");
+        }
     }
 
     Sovrell& driver = Sovrell::instance();
@@ -325,6 +351,96 @@ TEST_F(LiveRaceTest, AStageRaceLoadsFromItsConfigurationAndThenFromStoredCopies)
         settle();
         EXPECT_EQ(race->gcLeader && race->teamLeader, online);
         EXPECT_EQ(race->todaysStage()->plays()->isEmpty(), !online);
+    }
+}
+
+// A feed that names the wrong root for its document would be a portal's page every time.
+TEST_F(LiveRaceTest, EveryDocumentOfTheServerIsTheOneThatItsFeedAsksFor)
+{
+    const CategoryLog log("fernaquil.network");
+    clock.setNow(clock.now() + Hour);
+    driver.load();
+    driver.loadConfig(server.url() + "/config-stagerace.xml");
+    settle();
+    const TourPtr race = driver.tour();
+    ASSERT_NE(race, nullptr);
+    const StagePtr stage = race->todaysStage();
+    const auto tweets = race->tweets();
+    const auto photos = stage->photos();
+    const auto videos = stage->videos();
+    const Results& results = stage->results();
+    const Results& standings = race->standings();
+    const AthletePtr athlete = follow(0, RaceSite::StageRace);
+    advance(Tick);
+
+    EXPECT_THAT(log.lines(), IsEmpty());
+    EXPECT_FALSE(driver.tours->isEmpty());
+    EXPECT_FALSE(driver.getParamStringForKeyWithDefault(Sovrell::AlertKey, {}).isEmpty());
+    EXPECT_FALSE(stage->plays()->isEmpty());
+    EXPECT_FALSE(tweets->isEmpty() || photos->isEmpty() || videos->isEmpty());
+    EXPECT_GT(results.timestamp, 0);
+    EXPECT_FALSE(standings.gcLeaders.empty());
+    EXPECT_GT(athlete->gpsState()->timeUTC(), 0);
+    EXPECT_GT(filesIn(folders.storage() + "/xml").size(), 1) << "copies, and the versions they are of";
+}
+
+TEST_F(LiveRaceTest, ALoginPortalIsNoRaceDocumentAndTheRaceComesOnceItLifts)
+{
+    const QString athletesPath = "/races/3/xml/live/athletes.xml";
+    // Well into the stage, so that the athletes are on their way.
+    clock.setNow(clock.now() + Hour);
+    for (const Portal portal : {Portal::Xhtml, Portal::Html, Portal::Redirect}) {
+        SCOPED_TRACE(static_cast<int>(portal));
+        const CategoryLog log("fernaquil.network");
+        const auto said = [&](const QString& path, const QString& document) {
+            return log.count(server.url() + path + " is an HTML page, not " + document
+                             + ": a network's login page?");
+        };
+        raise(portal);
+        driver.loadConfig(server.url() + "/config-stagerace.xml");
+        advance(Minute);
+        EXPECT_EQ(driver.tour(), nullptr);
+        EXPECT_GE(said("/config-stagerace.xml", "the configuration"), 5);
+        server.restoreAll();
+        // The configuration's next try, which comes within its longest wait, and the race at once after it.
+        advance(30 * Second);
+        ASSERT_NE(driver.tour(), nullptr);
+        const TourPtr race = driver.tour();
+        EXPECT_EQ(race->stages->size(), 4);
+
+        const AthletePtr athlete = follow(0, RaceSite::StageRace);
+        // What its tracker said at its latest fix, made within the last tick.
+        const auto expectCurrent = [&] {
+            const double fixed = athlete->gpsState()->timeUTC();
+            EXPECT_GE(fixed, clock.now() - Tick);
+            const demo::Progress truth = server.site().progress(RaceSite::StageRace, athlete->imei, fixed);
+            EXPECT_NEAR(athlete->location()->distance, truth.distance, 1e-3);
+            EXPECT_EQ(athlete->totalTime(), Athlete::stepped(truth.totalTime));
+        };
+        advance(Tick);
+        expectCurrent();
+        const QStringList copies = filesIn(folders.storage() + "/xml");
+        ASSERT_THAT(copies, testing::Not(IsEmpty()));
+        const auto figures = [&] {
+            return std::tuple(athlete->state, athlete->location()->distance, athlete->gpsState()->timeUTC(),
+                              athlete->favorite(), race->athletes->size());
+        };
+        const auto seen = figures();
+
+        raise(portal);
+        advance(2 * Minute);
+        EXPECT_EQ(figures(), seen);
+        EXPECT_EQ(filesIn(folders.storage() + "/xml"), copies);
+        EXPECT_TRUE(race->athletesFailing());
+        EXPECT_GE(said(athletesPath, "the athletes document"), 2);
+        EXPECT_GE(said("/races/3/xml/live/" + athlete->imei + ".xml", "a tracker's document"), 20);
+
+        server.restoreAll();
+        advance(Tick);
+        expectCurrent();
+        advance(Minute);
+        EXPECT_FALSE(race->athletesFailing());
+        driver.unload();
     }
 }
 

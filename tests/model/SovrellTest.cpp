@@ -6,6 +6,7 @@ namespace fq::test {
 namespace {
 
 const QString Parameters = "params/params.xml";
+const QByteArray LoginPage = "<html xmlns='http://www.w3.org/1999/xhtml'><body>Guest Wi-Fi</body></html>";
 
 class SovrellTest : public RaceFixture {
 protected:
@@ -41,7 +42,7 @@ TEST_F(SovrellTest, ListsThePublicRacesNewestFirstByText)
         + entry("3", "Ancient", 9e11, tag("status", "public"))
         + entry("4", "Private", 1, tag("status", "Public")) + entry("5", "Blank", 1, tag("status"))
         + entry("abc", "Bad id", 1) + entry("6", "", 1) + entry("7", "No start", 0);
-    http.serve(Server + "/races/tours.xml", tag("any", list).toUtf8());
+    http.serve(Server + "/races/tours.xml", tag("tours", list).toUtf8());
     driver().load();
     settle();
     const auto& tours = *driver().tours;
@@ -63,6 +64,25 @@ TEST_F(SovrellTest, OnlyTheLoaderTellsOfARacesListThatFailed)
     advance(Hour);
     EXPECT_THAT(events.take(), ElementsAre("ToursLoader_Error"));
     EXPECT_EQ(http.requests.size(), 1);
+
+    // Taken for an empty list, it would never be asked for again.
+    http.serve(Server + "/races/tours.xml", LoginPage);
+    events.watch(driver().load(), ToursLoader::Error);
+    settle();
+    EXPECT_THAT(events.take(), ElementsAre("ToursLoader_Error"));
+}
+
+// Read as a document without entries, it would empty the parameters, and the same alert would show again.
+TEST_F(SovrellTest, APageInPlaceOfTheParametersChangesNothing)
+{
+    serveParameters({{"alert_android", "Rain"}});
+    loadRace();
+    EXPECT_THAT(events.take(),
+                ElementsAre("Sovrell_ConfigLoaded", "Sovrell_TourLoaded", "Sovrell_ParamsChanged"));
+    serve(Parameters, LoginPage);
+    advance(10 * Minute);
+    EXPECT_THAT(events.take(), IsEmpty());
+    EXPECT_EQ(driver().getParamStringForKeyWithDefault(Sovrell::AlertKey, "none"), "Rain");
 }
 
 TEST_F(SovrellTest, AnnouncesEachStepOfLoadingAndSwitching)
@@ -88,6 +108,25 @@ TEST_F(SovrellTest, AnnouncesEachStepOfLoadingAndSwitching)
     driver().loadConfig(url("missing.xml"));
     settle();
     EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigError"));
+}
+
+// Without its configuration the app has no race at all, and a network's login page may stand in its way.
+TEST_F(SovrellTest, AConfigurationIsAskedForUntilItComesAndItsFailureIsToldOnce)
+{
+    serveRace(stageXml(1));
+    http.serve(url("config.xml"), LoginPage);
+    driver().loadConfig(url("config.xml"));
+    advance(Minute);
+    EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigError"));
+    EXPECT_EQ(race(), nullptr);
+    EXPECT_GE(fetches("config.xml"), 5);
+
+    serve("config.xml", tag("config", tag("TOUR_ID", 7)));
+    advance(Minute);
+    EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigLoaded", "Sovrell_TourLoaded"));
+    const int asked = fetches("config.xml");
+    advance(Hour);
+    EXPECT_EQ(fetches("config.xml"), asked);
 }
 
 TEST_F(SovrellTest, ARaceWithoutAnAddressFailsAndAsksForNothing)
@@ -222,7 +261,8 @@ TEST_F(SovrellTest, AReturningNetworkIsAskedAheadOfAStoredCopy)
 {
     const QString file = "results/stage1results.xml";
     const auto publish = [&](int version) {
-        serve("versions.xml", QString("<v><keyvalue key='%1'>%2</keyvalue></v>").arg(file).arg(version));
+        serve("versions.xml",
+              QString("<keyvalues><keyvalue key='%1'>%2</keyvalue></keyvalues>").arg(file).arg(version));
         serve(file, QString("<results timestamp='%1'/>").arg(version));
     };
     publish(1);
@@ -268,11 +308,11 @@ TEST_F(SovrellTest, UnloadingStopsTheVersionsManagerToo)
 
 TEST_F(SovrellTest, AnyListenerMayUnloadTheRace)
 {
-    serve("live/athletes.xml", "<r><rider><imei>1</imei><name>Ann</name></rider></r>");
-    serve("live/1.xml", "<r><rider><imei>1</imei><timeUTC>1</timeUTC></rider></r>");
-    serve("plays/stage1plays.xml", "<p><play><id>1</id></play></p>");
+    serve("live/athletes.xml", "<riders><rider><imei>1</imei><name>Ann</name></rider></riders>");
+    serve("live/1.xml", "<riders><rider><imei>1</imei><timeUTC>1</timeUTC></rider></riders>");
+    serve("plays/stage1plays.xml", "<plays><play><id>1</id></play></plays>");
     serve("results/standings.xml",
-          "<r number='1'><overall><standings><rider bib='1'/></standings></overall></r>");
+          "<results number='1'><overall><standings><rider bib='1'/></standings></overall></results>");
     serveParameters({{"0_finishTime", "1e15"}});
     makeAthlete("Ann")->setFavorite(true);
     serveRace(stageXml(1, tag("type", "run") + tag("course", routeXml("run", 0, 1))));

@@ -187,9 +187,9 @@ TEST_F(KeyValueTest, TheLoaderReportsOnDictionariesOnlyAndAFailureChangesNothing
         return events.take();
     };
 
-    EXPECT_THAT(load("<k><keyvalue key='a'>1</keyvalue></k>"),
+    EXPECT_THAT(load("<keyvalues><keyvalue key='a'>1</keyvalue></keyvalues>"),
                 ElementsAre(Changed, "KeyValueLoader_Loaded", "XMLLoader_Loaded", "XMLLoader_Loaded"));
-    EXPECT_THAT(load("<k><keyvalue key='a'>2</keyvalue>"),
+    EXPECT_THAT(load("<keyvalues><keyvalue key='a'>2</keyvalue>"),
                 ElementsAre("KeyValueLoader_Error", "XMLLoader_Error", "XMLLoader_Error"));
     EXPECT_THAT(entries(), ElementsAre("a=1"));
 }
@@ -200,7 +200,7 @@ TEST_F(KeyValueTest, AChangeListenerMayDestroyTheLoader)
     events.watch(*loader, KeyValueLoader::Loaded, XMLLoader::Loaded);
     const Subscription listening =
         values->addEventListener(KeyValueDictionary::Changed, [&] { loader.reset(); });
-    http.serve(Server, "<k><keyvalue key='a'>1</keyvalue></k>");
+    http.serve(Server, "<keyvalues><keyvalue key='a'>1</keyvalue></keyvalues>");
 
     loader->loadDictionaryFromURL(values, Server);
     settle();

@@ -56,7 +56,8 @@ protected:
         QString got;
         loader.loadString(url,
                           {.successSelector = [&](const XmlElement& xml, const Token&) { got += xml.text(); },
-                           .errorSelector = [&](const Token&) { got += "failed"; }});
+                           .errorSelector = [&](const Token&) { got += "failed"; },
+                           .kind = {u"t", u"the race document"}});
         settle();
         return got;
     }
@@ -265,12 +266,14 @@ TEST_F(VersionsManagerTest, AFaultFallsBackOnTheCopyWhenThereIsOne)
     EXPECT_EQ(http.count(Tour), 2);
 }
 
-TEST_F(VersionsManagerTest, ADownloadThatIsNotXmlFailsAndIsNeitherStoredNorRecorded)
+TEST_F(VersionsManagerTest, ADownloadThatIsNotTheDocumentFailsAndIsNeitherStoredNorRecorded)
 {
     startOutOfDate();
     const QStringList before = filesIn(local);
 
-    for (const char* answer : {"<t>ne", "<html><body>Log in<br></body></html>", ""}) {
+    for (const char* answer :
+         {"<t>ne", "<html><body>Log in<br></body></html>",
+          "<html xmlns='http://www.w3.org/1999/xhtml'><body>Log in<br/></body></html>", ""}) {
         http.serve(Tour, answer);
         EXPECT_EQ(load(), "failed") << answer;
         EXPECT_EQ(filesIn(local), before);

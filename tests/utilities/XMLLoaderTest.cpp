@@ -1,5 +1,7 @@
 #include "utilities/xml/XMLLoader.h"
 
+#include "platform/Logging.h"
+#include "support/CategoryLog.h"
 #include "support/Fixture.h"
 
 #include <QDateTime>
@@ -186,6 +188,68 @@ TEST_F(XMLLoaderTest, OnlyAnAnswerThatWasUsedStandsForTheNext)
 
     EXPECT_THAT(heard(), ElementsAre("a", "Loaded", "Loaded"));
     EXPECT_EQ(http.unchangedAnswers, 1);
+}
+
+// A hotel's network answers every address with 200 and its login page, which may well be well-formed.
+TEST_F(XMLLoaderTest, AnAnswerWithAnotherRootIsAFailedFetchThatKeepsWhatWasKnown)
+{
+    const CategoryLog log("fernaquil.network");
+    const DocumentKind athletes{u"riders", u"the athletes document"};
+    const QByteArray riders = "<riders><rider/></riders>";
+    for (const QByteArray& document :
+         {"<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE riders>\n<!-- 9:00 -->\n" + riders,
+          "\xEF\xBB\xBF" + riders}) {
+        http.serve(B, document);
+        loader->loadString(B, {.kind = athletes});
+        EXPECT_THAT(heard(), ElementsAre("riders", "Loaded")) << document.toStdString();
+    }
+
+    const QString page = "is an HTML page, not the athletes document: a network's login page?";
+    const struct {
+        QByteArray body;
+        QString says;
+    } strangers[] = {
+        {"<?xml version='1.0'?>\n<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "
+         "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>\n<html xmlns='http://www.w3.org/1999/xhtml'>"
+         "<head><title>Guest Wi-Fi</title></head><body><form><input name='room'/></form></body></html>",
+         page},
+        {"<!-- portal -->\n<!DOCTYPE html><html><head><meta charset=utf-8><title>Guest Wi-Fi</title></head>"
+         "<body><form><input name=room></form></body></html>",
+         page},
+        {"<cross-domain-policy/>", "is a <cross-domain-policy> document, not the athletes document"},
+    };
+    http.validates = true;
+    http.serve(A, riders);
+    loader->loadString(A, {.retry = XMLLoader::RetryForever, .delay = 10, .kind = athletes});
+    EXPECT_THAT(heard(), ElementsAre("riders", "Loaded"));
+    for (const auto& [body, says] : strangers) {
+        SCOPED_TRACE(body.toStdString());
+        http.serve(A, body);
+        http.dropped.clear();
+        const int said = log.count(loggable(A) + u' ' + says);
+        advance(10000);
+        EXPECT_THAT(heard(), ElementsAre("failed", "Error"));
+        EXPECT_EQ(log.count(loggable(A) + u' ' + says), said + 1);
+        EXPECT_THAT(http.dropped, ElementsAre(http.requests.back()));
+
+        // Asked again at its own pace, with the validators of the true document, which has not changed.
+        http.serve(A, riders);
+        const int unchanged = http.unchangedAnswers;
+        advance(10000);
+        EXPECT_THAT(heard(), ElementsAre("Loaded"));
+        EXPECT_EQ(http.unchangedAnswers, unchanged + 1);
+        EXPECT_EQ(http.dropped.size(), 1) << "only after the page";
+    }
+
+    // Nor are the validators blamed when the request without them brings a page.
+    http.serve(A, strangers[0].body);
+    http.status = [](const Validators& sent) { return sent.isEmpty() ? 0 : 403; };
+    advance(10000);
+    EXPECT_THAT(heard(), ElementsAre("failed", "Error"));
+    http.status = nullptr;
+    http.serve(A, riders);
+    advance(10000);
+    EXPECT_THAT(heard(), ElementsAre("Loaded"));
 }
 
 TEST_F(XMLLoaderTest, RequestsThatShareAKnownVersionSendItOnlyToItsOwnAddress)

@@ -145,8 +145,8 @@ protected:
     void fix(const Athlete& athlete, const QString& state, const QString& elements)
     {
         server.answer("/races/1/xml/live/" + athlete.imei + ".xml",
-                      QString("<r><rider><imei>%1</imei><riderState>%2</riderState><timeUTC>%3</timeUTC>"
-                              "<startTimeUTC>%4</startTimeUTC>%5</rider></r>")
+                      QString("<riders><rider><imei>%1</imei><riderState>%2</riderState><timeUTC>%3</timeUTC>"
+                              "<startTimeUTC>%4</startTimeUTC>%5</rider></riders>")
                           .arg(athlete.imei, state)
                           .arg(clock.now(), 0, 'f', 0)
                           .arg(clock.now() - 3600000, 0, 'f', 0)

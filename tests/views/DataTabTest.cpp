@@ -28,8 +28,8 @@ protected:
                        + leg("bike", 1, 11) + leg("run", 11, 16) + "</course></stage></stages></tour>")
                           .toUtf8());
         server.answer("/races/1/xml/live/athletes.xml",
-                      "<r><rider><imei>1</imei><name>SMITH Anna</name></rider>"
-                      "<rider><imei>2</imei><name>ROBERT</name></rider></r>");
+                      "<riders><rider><imei>1</imei><name>SMITH Anna</name></rider>"
+                      "<rider><imei>2</imei><name>ROBERT</name></rider></riders>");
         openRace(Triathlon);
         tap("Anna Smith");
         tap("Data");
@@ -38,13 +38,14 @@ protected:
     /// Has the athlete's tracker report these elements, and waits for the next tick to fetch them.
     void fix(const QString& state, const std::map<QString, double>& numbers, int imei = 1)
     {
-        QString xml = QString("<r><rider><imei>%1</imei><riderState>%2</riderState><timeUTC>%3</timeUTC>")
-                          .arg(imei)
-                          .arg(state)
-                          .arg(clock.now(), 0, 'f', 0);
+        QString xml =
+            QString("<riders><rider><imei>%1</imei><riderState>%2</riderState><timeUTC>%3</timeUTC>")
+                .arg(imei)
+                .arg(state)
+                .arg(clock.now(), 0, 'f', 0);
         for (const auto& [name, value] : numbers)
             xml += QString("<%1>%2</%1>").arg(name).arg(value, 0, 'f', 3);
-        server.answer(QString("/races/1/xml/live/%1.xml").arg(imei), (xml + "</rider></r>").toUtf8());
+        server.answer(QString("/races/1/xml/live/%1.xml").arg(imei), (xml + "</rider></riders>").toUtf8());
         advance(5000);
     }
 

@@ -71,7 +71,7 @@ TEST_F(NoticesTest, OpensAWelcomePageOncePerUrlAlsoAcrossARestart)
 
 TEST_F(NoticesTest, AWelcomePageNamedBeforeTheFirstRaceWaitsForIt)
 {
-    server.answer("/config.xml", "<c><TOUR_ID>3</TOUR_ID><DEBUG>true</DEBUG></c>");
+    server.answer("/config.xml", "<config><TOUR_ID>3</TOUR_ID><DEBUG>true</DEBUG></config>");
     server.stall("/races/3/xml/tour.xml");
     launch(server.url() + "/config.xml");
     dismissSplash();

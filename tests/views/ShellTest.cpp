@@ -153,7 +153,7 @@ TEST_F(ShellTest, PollsAtOnceWhenTheNetworkComesBack)
 
 TEST_F(ShellTest, LoadsTheRaceOfAConfigurationDocumentInPlaceOfAPick)
 {
-    server.answer("/no-race.xml", "<c><TOUR_ID>1</TOUR_ID><TOUR_URL></TOUR_URL></c>");
+    server.answer("/no-race.xml", "<config><TOUR_ID>1</TOUR_ID><TOUR_URL></TOUR_URL></config>");
     for (const char* config : {"/missing.xml", "/no-race.xml"}) {
         launch(server.url() + config);
         dismissSplash();
@@ -173,8 +173,8 @@ TEST_F(ShellTest, LoadsTheRaceOfAConfigurationDocumentInPlaceOfAPick)
 TEST_F(ShellTest, ReportsTheLaunchOfARace)
 {
     server.answer("/config.xml",
-                  "<c><TOUR_ID>1</TOUR_ID><ANALYTICS_ACCOUNT>7</ANALYTICS_ACCOUNT><ANALYTICS_SERVER>"
-                      + server.url().toUtf8() + "/stats/</ANALYTICS_SERVER></c>");
+                  "<config><TOUR_ID>1</TOUR_ID><ANALYTICS_ACCOUNT>7</ANALYTICS_ACCOUNT><ANALYTICS_SERVER>"
+                      + server.url().toUtf8() + "/stats/</ANALYTICS_SERVER></config>");
     launch(server.url() + "/config.xml");
     dismissSplash();
     tap("races");

@@ -19,6 +19,7 @@ public:
     QString playsIndexTemplate;
 
 protected:
+    DocumentKind documentKind() const override { return {u"plays", u"the commentary"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 
 private:
@@ -36,6 +37,7 @@ public:
     QString photosTemplate;
 
 protected:
+    DocumentKind documentKind() const override { return {u"photos", u"the photos document"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 };
 
@@ -48,6 +50,7 @@ public:
     QString videosTemplate;
 
 protected:
+    DocumentKind documentKind() const override { return {u"videos", u"the videos document"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 };
 
@@ -57,6 +60,7 @@ public:
     void loadTweets() { poll(template_); }
 
 protected:
+    DocumentKind documentKind() const override { return {u"statuses", u"the tweets document"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 };
 

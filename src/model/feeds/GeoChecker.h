@@ -18,6 +18,7 @@ public:
     bool geoOkay = true;
 
 protected:
+    DocumentKind documentKind() const override { return {u"geo", u"the country check"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 };
 

@@ -20,6 +20,7 @@ public:
     int maxResults = 500;
 
 protected:
+    DocumentKind documentKind() const override { return {u"results", u"a stage's results"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 };
 
@@ -33,6 +34,7 @@ public:
     QString standingsTemplate;
 
 protected:
+    DocumentKind documentKind() const override { return {u"results", u"the standings"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
 };
 

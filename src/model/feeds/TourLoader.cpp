@@ -34,7 +34,8 @@ void TourLoader::loadFromXMLWithData(const XmlElement& xml, const Token& /*data*
     }
     loadString(stringFromTemplateAndTour(teamsTemplate, tour()),
                {.successSelector = [this](const XmlElement& teams, const Token&) { teamsLoaded(teams); },
-                .maxBytes = AnswerSize::Race});
+                .maxBytes = AnswerSize::Race,
+                .kind = {u"teams", u"the teams document"}});
 }
 
 void TourLoader::loadErrorXMLWithData(const Token& /*data*/)
@@ -68,7 +69,8 @@ void TourLoader::loadRoute(const StagePtr& stage)
     loadString(stringFromTemplateAndStage(stageTemplate, stage), {.data = stage,
                                                                   .successSelector = read,
                                                                   .errorSelector = [](const Token&) {},
-                                                                  .maxBytes = AnswerSize::Race});
+                                                                  .maxBytes = AnswerSize::Race,
+                                                                  .kind = {u"stage", u"a stage's document"}});
 }
 
 } // namespace fq

@@ -20,6 +20,7 @@ public:
     QString teamsTemplate;
 
 protected:
+    DocumentKind documentKind() const override { return {u"tour", u"the race document"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
     void loadErrorXMLWithData(const Token& data) override;
 

@@ -19,6 +19,7 @@ public:
     ListPtr<Tour> tours;
 
 protected:
+    DocumentKind documentKind() const override { return {u"tours", u"the races list"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
     void loadErrorXMLWithData(const Token& data) override;
 };

@@ -134,7 +134,8 @@ void TriGpsLoader::fetchDevices()
                          .timeout = fixTimeout(),
                          .maxBytes = AnswerSize::Fix,
                          .known = known,
-                         .whenAnswered = answered});
+                         .whenAnswered = answered,
+                         .kind = {u"riders", u"a tracker's document"}});
     }
 }
 

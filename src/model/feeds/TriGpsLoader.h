@@ -47,6 +47,10 @@ public:
     bool createAthletesFromGps = false;
     Timer imeiTimer;
 
+protected:
+    /// Of the athletes feed; a tracker's document names its own.
+    DocumentKind documentKind() const override { return {u"riders", u"the athletes document"}; }
+
 private:
     StagePtr todaysStage() const;
     double tickInterval() const;

@@ -49,7 +49,9 @@ Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallb
         if (result)
             result(answer.document);
     };
-    auto fault = [fault = std::move(faultCallback)](int) {
+    auto fault = [url, fault = std::move(faultCallback)](const XmlFault& why) {
+        if (!why.unparsed.isEmpty())
+            qCWarning(logNetwork).noquote() << "Not an XML document:" << loggable(url);
         if (fault)
             fault();
     };
@@ -58,13 +60,12 @@ Fetch loadXML(const QString& url, std::function<void(const XmlPtr&)> resultCallb
 
 Fetch loadXMLIfChanged(const QString& url, const Validators& known,
                        std::function<void(const XmlAnswer&)> resultCallback,
-                       std::function<void(int clientError)> faultCallback, FetchLimits limits)
+                       std::function<void(const XmlFault&)> faultCallback, FetchLimits limits)
 {
-    auto parse = [url, result = std::move(resultCallback),
-                  fault = std::move(faultCallback)](const auto& answer) {
+    auto parse = [result = std::move(resultCallback), fault = std::move(faultCallback)](const auto& answer) {
         if (!answer || answer->clientError != 0) {
             if (fault)
-                fault(answer ? answer->clientError : 0);
+                fault({.clientError = answer ? answer->clientError : 0});
             return;
         }
         XmlAnswer read{
@@ -72,9 +73,8 @@ Fetch loadXMLIfChanged(const QString& url, const Validators& known,
         if (!answer->unchanged && !answer->body.isEmpty()) {
             read.document = XmlDocument::parse(answer->body);
             if (!read.document) {
-                qCWarning(logNetwork).noquote() << "Not an XML document:" << loggable(url);
                 if (fault)
-                    fault(0);
+                    fault({.unparsed = answer->body});
                 return;
             }
         }

@@ -30,12 +30,17 @@ struct XmlAnswer {
     QByteArray date{}; ///< As the server wrote it.
 };
 
+/// Why a fetch brought no document.
+struct XmlFault {
+    int clientError = 0;   ///< The status of an answer from 400 to 499 to a request with validators.
+    QByteArray unparsed{}; ///< An answer that came whole but is no well-formed XML, which is not logged.
+};
+
 /// As `loadXML`, sending what is known of the version held, so that an unchanged document is neither sent
-/// nor parsed. Only the network knows of validators: files always come whole. The fault callback gets the
-/// status of an answer from 400 to 499 to a request with validators, and 0 after any other fault.
+/// nor parsed. Only the network knows of validators: files always come whole.
 [[nodiscard]] Fetch loadXMLIfChanged(const QString& url, const Validators& known,
                                      std::function<void(const XmlAnswer&)> resultCallback,
-                                     std::function<void(int clientError)> faultCallback,
+                                     std::function<void(const XmlFault&)> faultCallback,
                                      FetchLimits limits = {});
 
 /// As `loadXML`, with the answer as it came: undecoded, so that a stored copy keeps its declared encoding.

@@ -31,6 +31,7 @@ public:
     static std::optional<QString> writeDictionaryToXML(const KeyValueDictionary& dictionary);
 
 protected:
+    DocumentKind documentKind() const override { return {u"keyvalues", u"a key/value document"}; }
     void loadFromXMLWithData(const XmlElement& xml, const Token& data) override;
     void loadErrorXMLWithData(const Token& data) override;
 };

@@ -19,6 +19,7 @@ namespace {
 constexpr double LocalTimeout = 5;
 constexpr double RemoteTimeout = 8;
 constexpr double RemoteRetryDelay = 5;
+constexpr DocumentKind VersionsFile{u"keyvalues", u"the versions file"};
 
 QString storageUrl(const QString& path)
 {
@@ -75,7 +76,8 @@ void VersionsManager::load()
         return;
     }
     if (const auto path = localPath(*fileName)) {
-        versionsLoader.loadString(storageUrl(*path), {.data = localVersions, .timeout = LocalTimeout});
+        versionsLoader.loadString(storageUrl(*path),
+                                  {.data = localVersions, .timeout = LocalTimeout, .kind = VersionsFile});
     } else {
         qCWarning(logStorage).noquote() << "Keeping no stored copies in" << *localRoot << "for" << *fileName;
         localError = true;
@@ -85,7 +87,8 @@ void VersionsManager::load()
                                                         .delay = RemoteRetryDelay,
                                                         .maxDelay = RemoteRetryDelay,
                                                         .timeout = RemoteTimeout,
-                                                        .delayAfterSuccess = delay});
+                                                        .delayAfterSuccess = delay,
+                                                        .kind = VersionsFile});
 }
 
 bool VersionsManager::save() const
@@ -102,7 +105,8 @@ void VersionsManager::reset()
 }
 
 std::optional<QString> VersionsManager::urlForStringAddRandom(const QString& url, bool addRandom,
-                                                              DownloadCallback callback, Fetch& download)
+                                                              DownloadCallback callback, Fetch& download,
+                                                              const DocumentKind& kind)
 {
     const auto relative = relativePath(url);
     const auto path = relative ? copyPath(*relative) : std::nullopt;
@@ -113,7 +117,7 @@ std::optional<QString> VersionsManager::urlForStringAddRandom(const QString& url
     const auto remoteVersion = remoteVersions->valueForKey(*relative);
     if (reachable && remoteVersion && remoteVersion != localVersions->valueForKey(*relative)) {
         download = startDownload({url, addRandom, std::move(callback), *remoteVersion, haveCopy, *relative,
-                                  *path, NetUtils::urlAfterSmartDecodingAddRandom(url, addRandom)});
+                                  *path, NetUtils::urlAfterSmartDecodingAddRandom(url, addRandom), kind});
         return WaitForCallback;
     }
     if (haveCopy && (!reachable || remoteVersion || remoteError)) {
@@ -223,7 +227,8 @@ Fetch VersionsManager::startDownload(const VersionsManagerData& download)
 void VersionsManager::store(const VersionsManagerData& download, const QByteArray& text)
 {
     // A cut-off answer or a hotel's login page must not replace a good copy. A link may have come meanwhile.
-    if (!XmlDocument::parse(text) || copyPath(download.filename) != download.localPath)
+    const XmlPtr xml = XmlDocument::parse(text);
+    if (!xml || !download.kind.accepts(xml->root()) || copyPath(download.filename) != download.localPath)
         return;
     makeRoom(download.localPath, text.size());
     if (!Files::write(download.localPath, text))

@@ -17,6 +17,7 @@ struct VersionsManagerData {
     QString filename; ///< Relative to both roots.
     QString localPath;
     QString urlStringToLoad;
+    DocumentKind kind;
 };
 
 /// Keeps copies of a race's data files in the storage folder, and tells loaders when a copy will do.
@@ -43,9 +44,11 @@ public:
     void reset();
 
     /// None (fetch the URL yourself), the URL of a stored copy, or `WaitForCallback`. With the last,
-    /// `download` is set, and the callback follows unless the caller drops it.
+    /// `download` is set, and the callback follows unless the caller drops it. Only a document of that kind
+    /// is stored.
     std::optional<QString> urlForStringAddRandom(const QString& url, bool addRandom,
-                                                 DownloadCallback callback, Fetch& download);
+                                                 DownloadCallback callback, Fetch& download,
+                                                 const DocumentKind& kind = {});
     /// False only when both versions of the file are known and differ.
     bool confirmVersionForURL(const QString& url) const;
 

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 
+#include <cctype>
 #include <cmath>
 
 namespace fq {
@@ -92,6 +93,65 @@ bool blamesValidators(const Validators& sent, int clientError)
            && clientError != TooManyRequests;
 }
 
+/// Whether bytes that are no well-formed XML begin as a web page does: past a byte order mark, white space,
+/// declarations and comments, with an HTML doctype or the tag that opens a page, its head or its body.
+bool looksLikeHtml(QByteArrayView bytes)
+{
+    bytes = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    for (;;) {
+        bytes = bytes.trimmed();
+        const auto skipPast = [&](QByteArrayView opening, QByteArrayView closing) {
+            if (!bytes.startsWith(opening))
+                return false;
+            const qsizetype end = bytes.indexOf(closing, opening.size());
+            bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + closing.size());
+            return true;
+        };
+        if (!skipPast("<!--", "-->") && !skipPast("<?", "?>"))
+            break;
+    }
+    const QByteArray start = bytes.first(std::min<qsizetype>(bytes.size(), 16)).toByteArray().toLower();
+    for (const QByteArrayView tag : {"<!doctype html", "<html", "<head", "<body"}) {
+        if (start.startsWith(tag)) {
+            const char next = start.size() > tag.size() ? start.at(tag.size()) : ' ';
+            if (next == '>' || next == '/' || std::isspace(static_cast<unsigned char>(next)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isNetwork(const QString& url)
+{
+    return url.startsWith(u"http://", Qt::CaseInsensitive)
+           || url.startsWith(u"https://", Qt::CaseInsensitive);
+}
+
+/// Says what came in place of the document. A portal that lets the phone through later may still hold the
+/// connections it answered on, so the next request to that server opens a new one.
+void refuse(const XMLLoaderData& request, const QString& what, bool page)
+{
+    const QString url = request.url.value_or(request.urlString);
+    const QString asked =
+        request.kind.name.isEmpty() ? QStringLiteral("the document asked for") : request.kind.name.toString();
+    qCWarning(logNetwork).noquote() << QStringLiteral("%1 is %2, not %3%4")
+                                           .arg(loggable(url), what, asked,
+                                                page ? QStringLiteral(": a network's login page?")
+                                                     : QString());
+    if (isNetwork(url))
+        HttpClient::instance().dropConnections(url);
+}
+
+/// Logs an answer that came whole but does not parse: as a page, when it looks like one.
+void notXml(const XMLLoaderData& request, const QByteArray& text)
+{
+    if (looksLikeHtml(text))
+        refuse(request, QStringLiteral("an HTML page"), true);
+    else
+        qCWarning(logNetwork).noquote()
+            << "Not an XML document:" << loggable(request.url.value_or(request.urlString));
+}
+
 /// A callback for something that the request itself owns: it holds the request only while it runs.
 template <class Call>
 auto whileAlive(const std::shared_ptr<XMLLoaderData>& request, Call call)
@@ -103,6 +163,11 @@ auto whileAlive(const std::shared_ptr<XMLLoaderData>& request, Call call)
 }
 
 } // namespace
+
+bool DocumentKind::accepts(const XmlElement& element) const
+{
+    return root.isEmpty() || element.name().compare(root, Qt::CaseInsensitive) == 0;
+}
 
 void XMLLoader::loadString(const QString& url, LoadOptions options)
 {
@@ -120,6 +185,7 @@ void XMLLoader::loadString(const QString& url, LoadOptions options)
         request->known = std::move(options.known);
     request->whenAnswered = std::move(options.whenAnswered);
     request->unchangedSelector = std::move(options.unchangedSelector);
+    request->kind = options.kind.root.isEmpty() ? documentKind() : options.kind;
     request->delayAfterSuccess =
         options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
     _requests.push_back(request);
@@ -206,8 +272,8 @@ void XMLLoader::attempt(const Request& request)
     request->url.reset();
     if (const auto manager = versionsManager.lock()) {
         auto onDownload = whileAlive(request, [this](const auto&... values) { downloaded(values...); });
-        request->url =
-            manager->urlForStringAddRandom(request->urlString, addRandom, onDownload, request->fetch);
+        request->url = manager->urlForStringAddRandom(request->urlString, addRandom, onDownload,
+                                                      request->fetch, request->kind);
         if (request->url == VersionsManager::WaitForCallback)
             return;
     }
@@ -234,19 +300,24 @@ void XMLLoader::fetch(const Request& request, int timeout)
 // than two requests; it counts as the attempt's failure, and the next attempt sends the validators again.
 void XMLLoader::ask(const Request& request, const Question& question)
 {
+    // What is known changes only with an answer that is used, which a page in place of the document is not.
     auto answered = [this, question](const Request& held, const NetUtils::XmlAnswer& answer) {
-        if (!question.refused.isEmpty())
-            *held->known = {.address = question.address, .validators = {}, .refused = question.refused};
-        complete(held, answer.document, versionAfter(*held->known, question.address, question.sent, answer),
+        const KnownVersion before =
+            question.refused.isEmpty()
+                ? *held->known
+                : KnownVersion{.address = question.address, .validators = {}, .refused = question.refused};
+        complete(held, answer.document, versionAfter(before, question.address, question.sent, answer),
                  answer.unchanged);
     };
-    auto failed = [this, question](const Request& held, int clientError) {
-        if (blamesValidators(question.sent, clientError)) {
+    auto failed = [this, question](const Request& held, const NetUtils::XmlFault& fault) {
+        if (blamesValidators(question.sent, fault.clientError)) {
             Question without = question;
             without.sent = {};
             without.refused = question.sent;
             return ask(held, without);
         }
+        if (!fault.unparsed.isEmpty())
+            notXml(*held, fault.unparsed);
         complete(held, nullptr);
     };
     request->fetch = NetUtils::loadXMLIfChanged(
@@ -258,15 +329,24 @@ void XMLLoader::downloaded(const Request& request, const std::optional<QString>&
 {
     request->url = url;
     if (text.isEmpty() && url)
-        fetch(request, 0);
-    else
-        complete(request, XmlDocument::parse(text));
+        return fetch(request, 0);
+    XmlPtr xml = XmlDocument::parse(text);
+    if (!xml && !text.isEmpty())
+        notXml(*request, text);
+    complete(request, std::move(xml));
 }
 
 void XMLLoader::complete(const Request& request, XmlPtr xml, const std::optional<KnownVersion>& version,
                          bool unchanged)
 {
     const auto alive = lifetime();
+    if (xml && !request->kind.accepts(xml->root())) {
+        const QStringView root = xml->root().name();
+        const bool page = root.compare(u"html", Qt::CaseInsensitive) == 0;
+        refuse(*request, page ? QStringLiteral("an HTML page") : QStringLiteral("a <%1> document").arg(root),
+               page);
+        xml = nullptr;
+    }
     request->xml = std::move(xml);
     // The spent fetch stays until the handlers have run, so that they cannot start a second attempt.
     const bool succeeded = report(request, alive, unchanged);

@@ -36,6 +36,8 @@ struct LoadOptions {
     /// that was used.
     ErrorSelector unchangedSelector{};
     double wait = 0; ///< Before the first attempt, which is otherwise made at once.
+    /// The document asked for, when it is not the loader's own kind.
+    DocumentKind kind{};
 };
 
 /// The engine behind every feed: it fetches XML documents, retries them and polls them.
@@ -77,6 +79,9 @@ public:
     std::weak_ptr<VersionsManager> versionsManager;
 
 protected:
+    /// What a request reads that names no kind of its own. Any document, here.
+    virtual DocumentKind documentKind() const { return {}; }
+
     /// Called for a request without a selector of its own, before the engine's event.
     virtual void loadFromXMLWithData(const XmlElement& /*xml*/, const Token& /*data*/) {}
     virtual void loadErrorXMLWithData(const Token& /*data*/) {}

@@ -38,6 +38,17 @@ struct KnownVersion {
     Validators refused{};
 };
 
+/// The document that a request reads, known by its root element. A network's login page, which answers
+/// every address, or any other answer with another root is then a failed fetch and not an empty document.
+/// Its texts are literals, which outlive every request.
+struct DocumentKind {
+    QStringView root{}; ///< Any root will do when empty.
+    QStringView name{}; ///< As the log calls it, such as "the athletes document".
+
+    /// Whether the root is this kind's. Case aside: no page that stands in for a feed is named like one.
+    bool accepts(const XmlElement& element) const;
+};
+
 /// Gets the document's root element and the request's token.
 using SuccessSelector = std::function<void(const XmlElement&, const Token&)>;
 using ErrorSelector = std::function<void(const Token&)>;
@@ -81,6 +92,7 @@ public:
     std::shared_ptr<KnownVersion> known = std::make_shared<KnownVersion>();
     std::function<void()> whenAnswered;
     ErrorSelector unchangedSelector;
+    DocumentKind kind;
 };
 
 } // namespace fq

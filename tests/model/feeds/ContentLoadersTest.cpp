@@ -213,15 +213,17 @@ TEST_F(ContentLoadersTest, AddsOnlyNewPhotosAndVideos)
     const QString texts = tag("caption", "c") + tag("original", "o") + tag("medium", "m")
                           + tag("thumbnail", "t") + tag("source_flv", "s");
     serve("photos/stage1photos.xml",
-          "<a><photo/><photo id='x'/><photo id='5.5' timestamp='9'>" + texts + "</photo></a>");
-    serve("videos/stage1videos.xml", "<a><video/><video id='6' timestamp='8'>" + texts + "</video></a>");
+          "<photos><photo/><photo id='x'/><photo id='5.5' timestamp='9'>" + texts + "</photo></photos>");
+    serve("videos/stage1videos.xml",
+          "<videos><video/><video id='6' timestamp='8'>" + texts + "</video></videos>");
     loadRace();
     const auto photos = stage()->photos();
     const auto videos = stage()->videos();
     settle();
 
     events.watch(*stage(), Stagey::PhotosLoaded, Stagey::VideosLoaded);
-    serve("photos/stage1photos.xml", "<a><photo id='4'/><photo id='5'><caption>New</caption></photo></a>");
+    serve("photos/stage1photos.xml",
+          "<photos><photo id='4'/><photo id='5'><caption>New</caption></photo></photos>");
     advance(5 * Minute);
     EXPECT_THAT(events.take(), ElementsAre("Stage_PhotosLoaaded"));
     ASSERT_THAT(each(*photos, &Photo::photo_id), ElementsAre(5, 4));
@@ -239,14 +241,14 @@ TEST_F(ContentLoadersTest, PutsNewTweetsOnTop)
         return tag("status", tag("timestamp", timestamp) + more);
     };
     const QString user = tag("user", tag("name", "n") + tag("handle", "h") + tag("profile_image_url", "p"));
-    serve("tweets/tweets.xml", tag("a", status("1", tag("text", "t") + user + tag("user")) + status("0")
-                                            + status("x") + status("2")));
+    serve("tweets/tweets.xml", tag("statuses", status("1", tag("text", "t") + user + tag("user"))
+                                                   + status("0") + status("x") + status("2")));
     loadRace();
     events.watch(*race(), Tour::TweetsRequested, Tour::TweetsLoaded, Tour::TweetsUnloaded);
     const auto tweets = race()->acquireTweets();
     race()->acquireTweets();
     advance(5 * Minute);
-    serve("tweets/tweets.xml", tag("a", status("4") + status("2") + status("3")));
+    serve("tweets/tweets.xml", tag("statuses", status("4") + status("2") + status("3")));
     race()->releaseTweets();
     advance(5 * Minute);
     ASSERT_THAT(each(*tweets, &Tweet::timestamp), ElementsAre(3, 4, 2, 1));

@@ -17,7 +17,7 @@ protected:
     bool poll(int stageNumber, int timestamp, const QString& riders, const QString& teams = {})
     {
         serve("results/standings.xml",
-              QString("<r number='%1' timestamp='%2'>%3</r>")
+              QString("<results number='%1' timestamp='%2'>%3</results>")
                   .arg(stageNumber)
                   .arg(timestamp)
                   .arg(tag("overall", tag("standings", riders) + tag("teams", teams))));
@@ -81,7 +81,7 @@ TEST_F(ResultsLoaderTest, TakesAStagesResultsWhenTheirTimeStampIsNew)
     events.watch(*stage(1), Stagey::ResultsLoaded);
     const Results& results = stage(1)->results();
     for (const int timestamp : {5, 5, 6}) {
-        serve("results/stage2results.xml", QString("<r timestamp='%1'/>").arg(timestamp));
+        serve("results/stage2results.xml", QString("<results timestamp='%1'/>").arg(timestamp));
         advance(5 * Minute);
         EXPECT_EQ(results.timestamp, timestamp);
     }

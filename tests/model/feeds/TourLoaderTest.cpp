@@ -16,7 +16,7 @@ protected:
 
 TEST_F(TourLoaderTest, ReadsTheRaceAndItsStages)
 {
-    serve("tour.xml", R"(<race><id>7.9</id><name>Giro</name><startTime>1600000000000</startTime>
+    serve("tour.xml", R"(<tour><id>7.9</id><name>Giro</name><startTime>1600000000000</startTime>
         <timezone>60</timezone><leaderJerseyTitle>a</leaderJerseyTitle><sprintJerseyTitle>b</sprintJerseyTitle>
         <komJerseyTitle>c</komJerseyTitle><youngJerseyTitle>d</youngJerseyTitle>
         <aggressiveJerseyTitle>e</aggressiveJerseyTitle><bestJerseyTitle>f</bestJerseyTitle>
@@ -25,7 +25,7 @@ TEST_F(TourLoaderTest, ReadsTheRaceAndItsStages)
         <stages><stage><id>12</id><tour_id>5</tour_id><name>Queen</name><description>A to B</description>
             <longDescription>Long</longDescription><startTime>1600000001000</startTime><timezone>120</timezone>
             <number>2b</number><type>fondo</type><videoStartTime>3</videoStartTime><videoStopTime>4</videoStopTime>
-            <sponsorName>Oat</sponsorName><course><length>9</length></course><course/></stage></stages></race>)");
+            <sponsorName>Oat</sponsorName><course><length>9</length></course><course/></stage></stages></tour>)");
     load();
     const Tour& tour = *race();
     EXPECT_EQ(std::tuple(tour.tour_id, tour.name, tour.startTime, tour.timezone, tour.type),

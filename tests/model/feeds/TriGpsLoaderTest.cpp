@@ -314,7 +314,8 @@ TEST_F(TriGpsLoaderTest, AThousandNamesakesCostNoMoreThanTheCapOfFollowedAthlete
     for (int id = 1; id <= 1000; ++id) {
         if (id > 1)
             namesakes += riderXml(QString::number(id), tag("name", "ROE Ann"));
-        serve(QString("live/%1.xml").arg(id), tag("r", riderXml(QString::number(id), tag("timeUTC", 200))));
+        serve(QString("live/%1.xml").arg(id),
+              tag("riders", riderXml(QString::number(id), tag("timeUTC", 200))));
         http.hold(url(QString("live/%1.xml").arg(id)));
     }
     list(namesakes);
@@ -344,13 +345,13 @@ TEST_F(TriGpsLoaderTest, TheRaceSaysWhileTheAthletesFeedFailsAndTakesOneUpToTheF
 {
     const QString rider = riderXml("2", tag("name", "ROE Bo"));
     const auto sized = [&](qint64 size) {
-        return tag("r", rider + QString(size - tag("r", rider).size(), u' '));
+        return tag("riders", rider + QString(size - tag("riders", rider).size(), u' '));
     };
     const TourPtr race = loader.tour();
     loader.start();
     settle();
     EXPECT_TRUE(race->athletesFailing()) << "unreachable";
-    for (const QString& document : {sized(AnswerSize::Athletes + 1), QString("<r>")}) {
+    for (const QString& document : {sized(AnswerSize::Athletes + 1), QString("<riders>")}) {
         serve("live/athletes.xml", document);
         advance(30 * Second);
         EXPECT_TRUE(race->athletesFailing()) << document.left(20).toStdString();
@@ -447,7 +448,7 @@ TEST_F(TriGpsLoaderTest, GivesAFetchUpAfterTwoTicksButNeverWaitsMoreThanHalfAMin
 TEST_F(TriGpsLoaderTest, TakesADeviceDocumentOfAFewKilobytesOnly)
 {
     const QString document =
-        tag("r", riderXml("1", tag("riderState", "run") + tag("timeUTC", ManualClock::Start)));
+        tag("riders", riderXml("1", tag("riderState", "run") + tag("timeUTC", ManualClock::Start)));
     for (const auto& [padding, applied] : {std::pair{AnswerSize::Fix + 1, false}, {AnswerSize::Fix, true}}) {
         serve("live/1.xml", document + QString(padding - document.size(), u' '));
         loader.loadGpsForImei("1");
