@@ -186,17 +186,6 @@ void shiftStamps(Athlete& athlete, double step)
     shiftMoments(athlete, step);
 }
 
-/// Takes back the stamps held ahead of a fix that has outvoted them: they were a glitch's.
-void outvoteStamps(Athlete& athlete, double stamp)
-{
-    GpsState& gps = *athlete.gpsState();
-    FixHistory& history = athlete.fixes;
-    gps.setTimeUTC(std::min(gps.timeUTC(), stamp));
-    athlete.distanceTimeUTC = std::min(athlete.distanceTimeUTC, stamp);
-    history.distanceStamp = std::min(history.distanceStamp, stamp);
-    history.behindCount = 0;
-}
-
 /// Whether the fix is later than the last one by the tracker's own clock. A stamp that leaps from that
 /// clock, ahead or back, or that is older than the last, is dropped, until enough of them in a row agree:
 /// then the clock has stepped, or the fixes held ahead of them were glitched, and the speed check goes on
@@ -225,8 +214,9 @@ bool isInStep(const XmlElement& rider, Athlete& athlete)
                 << "s before its last; such fixes are logged once a minute";
         return false;
     }
+    // A glitch ahead, outvoted, is a step of about 0: the fix counts, though its stamp is not past the
+    // glitch's, and takes the glitch's place.
     shiftStamps(athlete, *step);
-    outvoteStamps(athlete, *stamp);
     if (const auto& first = history.firstVoter())
         history.movedFrom = first;
     return true;
