@@ -446,7 +446,7 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
         {.name = "daylight saving springs forward, and the third fix on the new clock lies beyond reach",
          .sport = Sport::Run,
          .fixes = {{50, 55, 6.67},
-                   {55.08, 55.16, 7.34, 8, H},
+                   {55.08, 55.17, 7.34, 8, H},
                    {55.25, 55.25, 10, 8, H},
                    {55.33, 56, 7.38, 8, H}}},
     };
