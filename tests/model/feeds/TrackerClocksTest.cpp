@@ -100,6 +100,14 @@ protected:
     /// Starts the true clock a second before the moment, on this device's uptime.
     void startAt(double minutes) { _trueEpoch = RaceStart + minutes * Minute - Second - clock.uptime(); }
 
+    /// Lets the phone sleep while the true clock runs on: uptime should run on too.
+    void sleep(double ms)
+    {
+        const qint64 up = clock.uptime();
+        clock.sleep(static_cast<qint64>(ms));
+        _trueEpoch += ms - static_cast<double>(clock.uptime() - up);
+    }
+
     /// Lets the race clock run until the true moment, unless that has passed.
     void runUntil(double moment)
     {
@@ -475,7 +483,7 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
         for (const Stretch& stretch : row.fixes) {
             if (stretch.phone)
                 setPhone(phone = *stretch.phone);
-            clock.sleep(static_cast<qint64>(stretch.asleep * Minute));
+            sleep(stretch.asleep * Minute);
             double swing = stretch.swing;
             double jitter = stretch.jitter;
             bool off = false;

@@ -168,7 +168,8 @@ TEST_F(TriGpsLoaderTest, NeverGoesBackwards)
 TEST_F(TriGpsLoaderTest, ATimeNeverRunsBelowNothingNorTakesADurationThatNoRaceLasts)
 {
     // A start told later than the fix's own stamp: the time waits for it.
-    fix("bike", {{"startTimeUTC", fixTime + FixInterval + Hour}, {"distance", 2}});
+    fix("bike", {{"startTimeUTC", fixTime + FixInterval + Hour}});
+    EXPECT_EQ(ann->gpsState()->timeUTC(), fixTime);
     EXPECT_EQ(ann->totalTime(), 0);
 
     for (const double absurd : {-60000.0, 1e300}) {
