@@ -173,7 +173,8 @@ TEST_F(TriGpsLoaderTest, ATimeNeverRunsBelowNothingNorTakesADurationThatNoRaceLa
     EXPECT_EQ(ann->totalTime(), 0);
 
     for (const double absurd : {-60000.0, 1e300}) {
-        fix("finish", {{"swimTime", absurd}, {"bikeTime", absurd}, {"runTime", absurd}, {"totalTime", absurd}});
+        fix("finish",
+            {{"swimTime", absurd}, {"bikeTime", absurd}, {"runTime", absurd}, {"totalTime", absurd}});
         EXPECT_THAT(times(), testing::Each(0)) << absurd;
     }
 }
