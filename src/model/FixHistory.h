@@ -49,7 +49,7 @@ public:
     };
 
     /// Milliseconds by which the tracker's stamps run ahead of this device's uptime; none before its first
-    /// recorded fix. The largest of the last minute's fixes, which spent least on the way.
+    /// recorded fix. The largest of the recent fixes', which spent least on the way.
     std::optional<double> offset() const;
     /// The tracker's clock at that uptime; before any fix, the wall clock's `now` stands in for it.
     double trackerTime(double uptime, double now) const

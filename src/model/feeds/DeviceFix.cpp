@@ -412,8 +412,8 @@ bool apply(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
     const std::optional<double> before = history.offset();
     const double stamp = number(rider, u"timeUTC");
     history.keep(stamp, stamp - arrival, arrival);
-    // The fixes of a clock set back during a silence longer than the step all came in step: once they fill
-    // the window, the moments told by the clock before are moved with it.
+    // The fixes of a clock set back during a silence longer than the step all came in step: once the
+    // window has let go of the offsets from before, the moments told by the clock before are moved with it.
     if (const double drop = *history.offset() - before.value_or(0); before && drop < -FixHistory::Leeway)
         shiftMoments(athlete, drop);
     applyTimes(rider, athlete, stage);
