@@ -141,4 +141,12 @@ double Athlete::lastFixTime() const
     return stamp == 0 ? 0 : fixes.wallTime(stamp, static_cast<double>(clock.uptime()), clock.now());
 }
 
+double Athlete::timeToDistance() const
+{
+    const double since = fixes.total.since.value_or(startTimeUTC);
+    if (state == State_FINISH || since == 0 || distanceTimeUTC == 0)
+        return totalTime();
+    return std::clamp(distanceTimeUTC - since, 0.0, totalTime());
+}
+
 } // namespace fq

@@ -81,6 +81,9 @@ public:
     void runTimes(double uptime, double now);
     /// When the last fix was made, by this device's wall clock as it reads now; 0 before any.
     double lastFixTime() const;
+    /// How long the athlete took to reach the distance of its location: the total time at the fix that
+    /// brought it there, not the time that has run on since.
+    double timeToDistance() const;
 
     QString bib; ///< The race indexes its athletes by this, so it must not change once they have joined.
     QString teamCode;

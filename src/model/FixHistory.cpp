@@ -19,18 +19,31 @@ bool Ballots::cast(double stamp, double value, double leeway)
     return true;
 }
 
-std::optional<double> FixHistory::offset() const
+template <class Each>
+void FixHistory::eachRecent(Each each) const
 {
-    if (_kept == 0)
-        return std::nullopt;
-    return *std::max_element(_offsets.begin(), _offsets.begin() + _kept);
+    if (_count == 0)
+        return;
+    const double latest = _kept[(_next + Window - 1) % Window].arrival;
+    for (int age = 0; age < _count; ++age) {
+        const Kept& kept = _kept[(_next + Window - 1 - age) % Window];
+        if (age < Votes || kept.arrival >= latest - WindowSpan)
+            each(kept);
+    }
 }
 
-void FixHistory::keep(double offset)
+std::optional<double> FixHistory::offset() const
 {
-    _offsets[_next] = offset;
+    std::optional<double> largest;
+    eachRecent([&](const Kept& kept) { largest = std::max(largest.value_or(kept.offset), kept.offset); });
+    return largest;
+}
+
+void FixHistory::keep(double stamp, double offset, double arrival)
+{
+    _kept[_next] = {stamp, offset, arrival};
     _next = (_next + 1) % Window;
-    _kept = std::min(_kept + 1, Window);
+    _count = std::min(_count + 1, Window);
     _clockBallots.clear();
 }
 
@@ -49,15 +62,34 @@ void FixHistory::shift(double step)
     }
 }
 
-std::optional<double> FixHistory::vote(double stamp, double offset)
+std::optional<double> FixHistory::vote(double stamp, double offset, double arrival,
+                                       std::optional<double> distance)
 {
-    if (!_clockBallots.cast(stamp, offset, Leeway))
+    if (!_clockBallots.cast(stamp, offset, Leeway)) {
+        if (_clockBallots.count() == 1) {
+            _firstStamp = stamp;
+            _firstVoter = distance ? std::optional(Place{*distance, stamp}) : std::nullopt;
+        }
         return std::nullopt;
-    const double step = offset - this->offset().value_or(offset);
-    _kept = 0;
+    }
+    std::optional<double> before;
+    eachRecent([&](const Kept& kept) {
+        if (kept.stamp < _firstStamp)
+            before = std::max(before.value_or(kept.offset), kept.offset);
+    });
+    const double step = offset - before.value_or(this->offset().value_or(offset));
+    _count = 0;
     _next = 0;
-    keep(offset);
+    keep(stamp, offset, arrival);
     return step;
+}
+
+bool FixHistory::mayLog(double uptime)
+{
+    if (_logged && uptime - *_logged < WindowSpan)
+        return false;
+    _logged = uptime;
+    return true;
 }
 
 void FixHistory::Running::judge(double stamp, double moment)

@@ -17,6 +17,8 @@ public:
     /// `Votes` of them agree.
     bool cast(double stamp, double value, double leeway);
     void clear() { _cast = 0; }
+    /// Ballots in a row so far: 1 after one that started the count afresh.
+    int count() const { return _cast; }
 
 private:
     struct Ballot {
@@ -41,8 +43,13 @@ public:
     /// much from what the others told.
     static constexpr double Leeway = 5 * 60 * 1000;
 
+    /// A distance along the course, and the stamp of the fix that told it.
+    struct Place {
+        double distance, stamp;
+    };
+
     /// Milliseconds by which the tracker's stamps run ahead of this device's uptime; none before its first
-    /// recorded fix. The largest of its recent fixes, which spent least on the way.
+    /// recorded fix. The largest of the recent fixes', which spent least on the way.
     std::optional<double> offset() const;
     /// The tracker's clock at that uptime; before any fix, the wall clock's `now` stands in for it.
     double trackerTime(double uptime, double now) const
@@ -57,10 +64,18 @@ public:
     }
 
     /// Takes a recorded fix's offset among the recent ones, and ends any vote.
-    void keep(double offset);
-    /// Counts a fix whose stamp does not fit the offset. Once the last `Votes` of them agree with each other,
-    /// gives by how much the tracker's clock has stepped, and takes their offset as its own.
-    std::optional<double> vote(double stamp, double offset);
+    void keep(double stamp, double offset, double arrival);
+    /// Counts a fix whose stamp does not fit the offset, or that is older than a fix recorded. Once the last
+    /// `Votes` of them agree with each other, gives by how much the tracker's clock has stepped, and takes
+    /// their offset as its own: the recorded fixes stamped after them are outvoted, and those before them
+    /// tell how the clock stood. A glitch ahead is thus a step of about 0.
+    std::optional<double> vote(double stamp, double offset, double arrival, std::optional<double> distance);
+    /// Whether a refusal may be logged at that uptime: once a minute, as a tracker that has gone wrong
+    /// keeps sending.
+    bool mayLog(double uptime);
+    /// Where the first of the fixes that won the last vote put the athlete, when it told a distance.
+    const std::optional<Place>& firstVoter() const { return _firstVoter; }
+
     /// Moves the stamps held by a step of the tracker's clock.
     void shift(double step);
 
@@ -84,10 +99,8 @@ public:
     double distanceArrival = 0;
 
     /// Where the athlete was shown before a run of fixes far behind moved him back, and the stamp of the fix
-    /// that put him there: fixes that carry on from there are still within reach.
-    struct Place {
-        double distance, stamp;
-    };
+    /// that put him there; or where the first of the fixes that outvoted the tracker's clock put him: fixes
+    /// that carry on from there are still within reach.
     std::optional<Place> movedFrom;
     /// Set when the clock has stepped: the moments fed until then are taken again from the next fix applied.
     bool retakeMoments = false;
@@ -100,14 +113,26 @@ public:
     double behindLast = 0;
 
 private:
-    /// A minute of fixes at the usual interval: an offset that a lag or a small step has left behind is
-    /// forgotten by then.
+    /// The recent fixes whose offsets count: those that came in the minute up to the last, however rarely
+    /// they come, but always the last `Votes`, so that one fix after a silence is not taken for a step. An
+    /// offset that a lag, a glitch or a small step has left behind is forgotten by then.
     static constexpr int Window = 12;
+    static constexpr double WindowSpan = 60 * 1000;
 
-    std::array<double, Window> _offsets{};
-    int _kept = 0;
+    struct Kept {
+        double stamp, offset, arrival;
+    };
+    /// The kept fixes that still count.
+    template <class Each>
+    void eachRecent(Each each) const;
+
+    std::array<Kept, Window> _kept{};
+    int _count = 0;
     int _next = 0;
     Ballots _clockBallots;
+    double _firstStamp = 0;
+    std::optional<Place> _firstVoter;
+    std::optional<double> _logged;
 };
 
 } // namespace fq

@@ -67,8 +67,9 @@ void AthletesDataView::showAlertForAthleteToPoint(const Athlete& athlete, const 
 {
     const Course& course = stagey()->course;
     const double covered = athlete.location()->distance;
-    // The model knows the hills, and the athlete's time so far tells how they compare with the model.
-    const double paceFactor = athlete.totalTime() / course.estimatedTimeForSegmentFromTo(0, covered);
+    // The model knows the hills, and the time that the athlete took to get this far tells how they compare
+    // with the model.
+    const double paceFactor = athlete.timeToDistance() / course.estimatedTimeForSegmentFromTo(0, covered);
     const double estimate = course.estimatedTimeForSegmentFromTo(covered, point.distance) * paceFactor;
 
     const QString name = athlete.firstName().isEmpty() ? athlete.fullName().trimmed() : athlete.firstName();

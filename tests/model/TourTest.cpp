@@ -220,6 +220,13 @@ TEST_F(TourTest, OnAnotherDayOfTheStagesZoneTheClockOnlyRoundsDown)
     EXPECT_THAT(timesOf(*athlete), ElementsAre(3725000, Hour, 0, 0));
     EXPECT_THAT(events.take(), ElementsAre("athleteTimeUpdated", "AthletesTimeUpdated"));
 
+    // Nor does a stage dated tomorrow run before its day.
+    tour->todaysStage()->setStartTime(clock.now() + Day);
+    athlete->setTotalTime(3727000);
+    advance(9999);
+    EXPECT_THAT(timesOf(*athlete), ElementsAre(3725000, Hour, 0, 0));
+    events.take();
+
     tour->setTodaysStage(nullptr);
     advance(Minute);
     EXPECT_THAT(events.take(), IsEmpty());

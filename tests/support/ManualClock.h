@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -21,13 +22,18 @@ public:
     /// Sets the wall clock, as a user might. Timers are not affected.
     void setNow(double ms) { _epoch = ms - static_cast<double>(_uptime); }
 
-    /// Fires each timer at its own moment, and calls `settle` after every such moment.
+    /// Lets both clocks run on while no timer fires, as the phone sleeps: uptime counts a suspend. The timers
+    /// that fell due meanwhile fire at the next `advance`, at once.
+    void sleep(qint64 ms) { _uptime += ms; }
+
+    /// Fires each timer at its own moment, or at once when it fell due during a sleep, and calls `settle`
+    /// after every such moment.
     void advance(
         qint64 ms, const std::function<void()>& settle = [] {})
     {
         const qint64 end = _uptime + ms;
         for (auto due = nextDue(); due && *due <= end; due = nextDue()) {
-            _uptime = *due;
+            _uptime = std::max(_uptime.load(), *due);
             fireDueTimers();
             settle();
         }

@@ -260,6 +260,16 @@ TEST_F(DataTabTest, EstimatesTheArrivalAtEachTargetFromThePaceSoFar)
     EXPECT_THAT(targets(), ElementsAre("To Finish Line"));
 }
 
+TEST_F(DataTabTest, PairsTheDistanceWithTheTimeAtTheSameFix)
+{
+    // A tracker that reports every five minutes: the time that has run on since its fix is no part of how
+    // fast the athlete came this far.
+    onTheBike();
+    advance(4 * 60000 + 55000);
+    EXPECT_EQ(ask("To Transition"),
+              "Anna is 5.0 miles from the transition area and should arrive in about 22 minutes.");
+}
+
 TEST_F(DataTabTest, RefusesAnEstimateThatItCannotMake)
 {
     fix("bike", {{"totalTime", 60000}});

@@ -187,26 +187,39 @@ void shiftStamps(Athlete& athlete, double step)
 }
 
 /// Whether the fix is later than the last one by the tracker's own clock. A stamp that leaps from that
-/// clock, ahead or back, is dropped, until enough of them in a row agree that the clock has stepped.
+/// clock, ahead or back, or that is older than the last, is dropped, until enough of them in a row agree:
+/// then the clock has stepped, or the fixes held ahead of them were glitched, and the speed check goes on
+/// from where the first of them put the athlete.
 bool isInStep(const XmlElement& rider, Athlete& athlete)
 {
     const std::optional<double> stamp = stampOf(rider, athlete);
-    if (!stamp)
-        return false;
     FixHistory& history = athlete.fixes;
     const double last = athlete.gpsState()->timeUTC();
-    const double offset = *stamp - uptime();
+    // The same fix again is no news, and no voice.
+    if (!stamp || *stamp == last)
+        return false;
+    const double arrival = uptime();
+    const double offset = *stamp - arrival;
     const double lead = offset - history.offset().value_or(offset);
-    if (lead > FixHistory::Leeway || (*stamp <= last && lead < -FixHistory::Leeway)) {
-        const std::optional<double> step = history.vote(*stamp, offset);
-        if (!step) {
+    if (lead <= FixHistory::Leeway && *stamp > last)
+        return true;
+    const std::optional<double> step = history.vote(*stamp, offset, arrival, reported(rider, u"distance"));
+    if (!step) {
+        if (lead > FixHistory::Leeway)
             qCWarning(logFixes).noquote() << "Dropped a fix of device" << athlete.imei
                                           << "whose clock leapt by" << whole(lead / 1000) << "s";
-            return false;
-        }
-        shiftStamps(athlete, *step);
+        else if (history.mayLog(arrival))
+            qCWarning(logFixes).noquote()
+                << "Dropped a fix of device" << athlete.imei << "stamped" << whole((last - *stamp) / 1000)
+                << "s before its last; such fixes are logged once a minute";
+        return false;
     }
-    return *stamp > athlete.gpsState()->timeUTC();
+    // A glitch ahead, outvoted, is a step of about 0: the fix counts, though its stamp is not past the
+    // glitch's, and takes the glitch's place.
+    shiftStamps(athlete, *step);
+    if (const auto& first = history.firstVoter())
+        history.movedFrom = first;
+    return true;
 }
 
 /// Whether the fix's stamp and distance can follow, at the stage's top speeds, from a place and stamp, and
@@ -397,9 +410,10 @@ bool apply(const XmlElement& rider, Athlete& athlete, const Stagey& stage)
     FixHistory& history = athlete.fixes;
     const double arrival = uptime();
     const std::optional<double> before = history.offset();
-    history.keep(number(rider, u"timeUTC") - arrival);
-    // The fixes of a clock set back during a silence longer than the step all came in step: once they fill
-    // the window, the moments told by the clock before are moved with it.
+    const double stamp = number(rider, u"timeUTC");
+    history.keep(stamp, stamp - arrival, arrival);
+    // The fixes of a clock set back during a silence longer than the step all came in step: once the
+    // window has let go of the offsets from before, the moments told by the clock before are moved with it.
     if (const double drop = *history.offset() - before.value_or(0); before && drop < -FixHistory::Leeway)
         shiftMoments(athlete, drop);
     applyTimes(rider, athlete, stage);

@@ -7,11 +7,12 @@ namespace {
 
 enum class Sport { Run, Triathlon, Fondo };
 /// What a tracker's fixes say of the times, beside their own stamps.
-enum class Times { All, NoStart, NoDurations };
+enum class Times { All, NoStart, NoDurations, Neither };
 
 constexpr double Lag = 2 * Second; // What a fix spends on its way.
 
-/// Fixes every five seconds of an athlete moving steadily, all of them alike in what is wrong with them.
+/// Fixes every five seconds, or as often as it says, of an athlete moving steadily, all of them alike in what
+/// is wrong with them.
 struct Stretch {
     double from, to; ///< Minutes since the start, by the true clock. One fix when they are equal.
     double miles;    ///< Where the fixes put the athlete at `from`.
@@ -19,12 +20,16 @@ struct Stretch {
     double stampsOff = 0; ///< Milliseconds by which the tracker's stamps, and the moments it tells, are off.
     double swing = 0;     ///< Miles by which the fixes stray from the course of the athlete, forth and back.
     double timesOff = 0;  ///< Milliseconds by which the durations that the fixes tell are too long.
+    bool everyOther = false; ///< Whether only every other fix's durations are off, from the first on.
+    bool trueStart = false;  ///< Whether the start that the fixes tell is right, whatever their stamps.
     double lag = Lag;
     std::optional<double> lagTo = {}; ///< The lag at `to`, when it changes evenly from `lag`.
     double jitter = 0;                ///< Milliseconds by which the lag strays, more and less by turns.
     std::optional<double> phone = {}; ///< Where the phone's clock is set before the first of the fixes.
     std::optional<Times> times = {};  ///< What these fixes tell, when not what the row's do.
     bool placed = true;               ///< Whether they tell a distance.
+    double every = 5.0 / 60;          ///< Minutes between two fixes.
+    double asleep = 0; ///< Minutes for which the phone sleeps before the first: no timer fires, no fix comes.
 };
 
 struct Row {
@@ -34,6 +39,7 @@ struct Row {
     double phoneOff = 0;              ///< Milliseconds by which this device's clock is off at first.
     std::optional<double> truth = {}; ///< Where the athlete is shown in the end, when not at the last fix.
     Times times = Times::All;
+    std::optional<int> refused = {}; ///< How many of the fixes may be refused at most.
 };
 
 constexpr double Every = 5.0 / 60; // Minutes.
@@ -94,6 +100,14 @@ protected:
     /// Starts the true clock a second before the moment, on this device's uptime.
     void startAt(double minutes) { _trueEpoch = RaceStart + minutes * Minute - Second - clock.uptime(); }
 
+    /// Lets the phone sleep while the true clock runs on: uptime should run on too.
+    void sleep(double ms)
+    {
+        const qint64 up = clock.uptime();
+        clock.sleep(static_cast<qint64>(ms));
+        _trueEpoch += ms - static_cast<double>(clock.uptime() - up);
+    }
+
     /// Lets the race clock run until the true moment, unless that has passed.
     void runUntil(double moment)
     {
@@ -102,8 +116,9 @@ protected:
             advance(static_cast<qint64>(std::ceil(wait)));
     }
 
-    /// One fix, as the tracker stamps it, which comes when it has spent `lag` on its way.
-    void deliver(const Row& row, const Stretch& stretch, double minutes, double miles, double lag)
+    /// One fix, as the tracker stamps it, which comes when it has spent `lag` on its way. Gives its stamp.
+    double deliver(const Row& row, const Stretch& stretch, double minutes, double miles, double lag,
+                   double timesOff)
     {
         const double made = RaceStart + minutes * Minute;
         runUntil(made + lag);
@@ -112,14 +127,15 @@ protected:
                         + tag("timeUTC", made + stretch.stampsOff);
         if (stretch.placed)
             rider += tag("distance", miles);
-        if (times != Times::NoStart)
-            rider += tag("startTimeUTC", RaceStart + stretch.stampsOff);
-        if (times != Times::NoDurations) {
-            rider += tag("totalTime", minutes * Minute + stretch.timesOff);
+        if (times == Times::All || times == Times::NoDurations)
+            rider += tag("startTimeUTC", RaceStart + (stretch.trueStart ? 0 : stretch.stampsOff));
+        if (times == Times::All || times == Times::NoStart) {
+            rider += tag("totalTime", minutes * Minute + timesOff);
             if (row.sport == Sport::Run)
-                rider += tag("runTime", minutes * Minute + stretch.timesOff);
+                rider += tag("runTime", minutes * Minute + timesOff);
         }
         loader.imeiSuccessCallbackWithData(parse(tag("r", tag("rider", rider)))->root());
+        return made + stretch.stampsOff;
     }
 
     TriGpsLoader loader;
@@ -331,6 +347,119 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
         {"lags that jitter by seconds",
          Sport::Run,
          {{.from = 50, .to = 51.95, .miles = 6.67, .lag = 4 * Second, .jitter = 3 * Second}}},
+
+        // A glitch or a step within the leeway costs at most the two true fixes after it, however often they
+        // come: they outvote the stamp held ahead of them.
+        {.name = "one fix stamped four and a half minutes ahead",
+         .sport = Sport::Run,
+         .fixes = {{50, 52, 6.67}, {52.04, 52.04, 6.94, 8, 4.5 * Minute}, {52.1, 53, 6.95}},
+         .refused = 2},
+        {.name = "one fix stamped three minutes ahead, with fixes every thirty seconds",
+         .sport = Sport::Run,
+         .fixes = {{.from = 50, .to = 53, .miles = 6.67, .every = 0.5},
+                   {.from = 53.5, .to = 53.5, .miles = 7.14, .stampsOff = 3 * Minute, .every = 0.5},
+                   {.from = 54, .to = 58, .miles = 7.2, .every = 0.5}},
+         .refused = 2},
+        {.name = "one fix 4.5 minutes ahead, from a tracker that told its start only at first",
+         .sport = Sport::Run,
+         .fixes =
+             {{50, 51, 6.67},
+              {.from = 51.04, .to = 51.04, .miles = 6.81, .stampsOff = 4.5 * Minute, .times = Times::Neither},
+              {.from = 51.1, .to = 52, .miles = 6.82, .times = Times::Neither}},
+         .times = Times::NoDurations,
+         .refused = 2},
+        {.name = "one fix stamped twenty seconds ahead, with fixes every thirty seconds",
+         .sport = Sport::Run,
+         .fixes = {{.from = 50, .to = 53, .miles = 6.67, .every = 0.5},
+                   {.from = 53.5, .to = 53.5, .miles = 7.14, .stampsOff = 20 * Second, .every = 0.5},
+                   {.from = 54, .to = 55.5, .miles = 7.2, .every = 0.5}},
+         .refused = 0},
+        {.name = "the tracker's clock set back three minutes, with fixes every thirty seconds",
+         .sport = Sport::Run,
+         .fixes = {{.from = 50, .to = 53, .miles = 6.67, .every = 0.5},
+                   {.from = 53.5, .to = 58, .miles = 7.14, .stampsOff = -3 * Minute, .every = 0.5}},
+         .refused = 2},
+        {.name = "the tracker's clock set back four minutes, with fixes that tell no durations",
+         .sport = Sport::Run,
+         .fixes = {{50, 52, 6.67}, {.from = 52.04, .to = 54, .miles = 6.94, .stampsOff = -4 * Minute}},
+         .times = Times::NoDurations,
+         .refused = 2},
+        {.name = "one fix stamped 5.1 minutes ahead",
+         .sport = Sport::Run,
+         .fixes = {{50, 52, 6.67}, {52.04, 52.04, 6.94, 8, 5.1 * Minute}, {52.1, 53, 6.95}},
+         .refused = 1},
+        {.name = "two fixes in a row two hours ahead, at the finish",
+         .sport = Sport::Run,
+         .fixes = {{40, 42, 5.33}, {42.04, 42.13, 10, 0, 2 * H}, {42.2, 43, 5.63}},
+         .refused = 2},
+        {.name = "a stretch of fixes that arrive seven minutes late",
+         .sport = Sport::Run,
+         .fixes = {{50, 52, 6.67}, {.from = 52.08, .to = 55, .miles = 6.94, .lag = 7 * Minute}},
+         .refused = 0},
+        {.name = "one fix six minutes late after a silence, then fixes that tell no durations",
+         .sport = Sport::Run,
+         .fixes = {{50, 52, 6.67},
+                   {.from = 54, .to = 54, .miles = 6.94, .lag = 6 * Minute},
+                   {60.1, 61, 8.02}},
+         .times = Times::NoDurations,
+         .refused = 0},
+        {.name = "a server restarted five hours behind, that told the start only in the first minute",
+         .sport = Sport::Run,
+         .fixes = {{50, 51, 6.67},
+                   {.from = 51.08, .to = 53, .miles = 6.81, .stampsOff = -5 * H, .times = Times::Neither}},
+         .times = Times::NoDurations,
+         .refused = 2},
+
+        // A fix from yesterday that came first is left behind by the fresh fixes that outvote its clock,
+        // however far they are from it.
+        {.name = "a stale fix, 26 hours old, first of a gran fondo that has run twelve and a half hours",
+         .sport = Sport::Fondo,
+         .fixes = {{750, 750, 20, 6, -26.2 * H}, {750.08, 752, 75, 6}},
+         .refused = 2},
+
+        // The phone sleeps in a pocket: uptime and the wall clock run on, no timer fires, the tracker
+        // reports. The first fix after the wake sets everything right.
+        {.name = "the phone asleep for four minutes",
+         .sport = Sport::Run,
+         .fixes = {{50, 52, 6.67}, {.from = 56, .to = 56, .miles = 7.47, .asleep = 4}},
+         .refused = 0},
+        {.name = "the phone asleep for six minutes",
+         .sport = Sport::Run,
+         .fixes = {{50, 52, 6.67}, {.from = 58, .to = 58, .miles = 7.74, .asleep = 6}},
+         .refused = 0},
+        {.name = "the phone asleep for thirty minutes",
+         .sport = Sport::Run,
+         .fixes = {{10, 12, 1.33}, {.from = 42, .to = 42, .miles = 5.6, .asleep = 30}},
+         .refused = 0},
+
+        // Times told wrong now and then, or no longer told.
+        {.name = "every other fix with a total two hours too long, and no start told",
+         .sport = Sport::Run,
+         .fixes = {{50, 52, 6.67},
+                   {.from = 52.04, .to = 54, .miles = 6.94, .timesOff = 2 * H, .everyOther = true}},
+         .times = Times::NoStart,
+         .refused = 0},
+        {.name = "a first fix thirty hours ahead with a true start, then fixes without durations",
+         .sport = Sport::Run,
+         .fixes = {{.from = 40, .to = 40, .miles = 5.33, .stampsOff = 30 * H, .trueStart = true},
+                   {40.08, 42, 5.34}},
+         .times = Times::NoDurations},
+        {.name = "a tracker that stops telling its durations, which were two minutes long",
+         .sport = Sport::Run,
+         .fixes = {{.from = 50, .to = 52, .miles = 6.67, .timesOff = 2 * Minute},
+                   {.from = 52.04, .to = 53, .miles = 6.94, .times = Times::NoDurations}}},
+
+        // The place left by a move back is one to carry on from for a while, at the speeds that reach.
+        {.name = "after a move back, a far fix twenty minutes later",
+         .sport = Sport::Fondo,
+         .fixes = {{60, 60, 60, 25}, {60.1, 61.5, 25, 25}, {80, 80, 70, 25}, {80.1, 80.6, 33.33, 25}}},
+        {.name = "after a move back, a jump to the finish",
+         .sport = Sport::Fondo,
+         .fixes = {{60, 60, 60, 25}, {60.1, 61.5, 25, 25}, {62, 62, 100, 25}, {62.1, 62.6, 25.83, 25}}},
+        {.name = "daylight saving springs forward, and the third fix on the new clock lies beyond reach",
+         .sport = Sport::Run,
+         .fixes =
+             {{50, 55, 6.67}, {55.08, 55.17, 7.34, 8, H}, {55.25, 55.25, 10, 8, H}, {55.33, 56, 7.38, 8, H}}},
     };
     // Kept, so that what every refusal logs is worked out too.
     const CategoryLog log("fernaquil.fixes");
@@ -348,31 +477,44 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
         double minutes = 0;
         double miles = 0;
         double lag = 0;
+        double every = Every;
         int recorded = 0;
+        int refused = 0;
+        const qsizetype logged = log.lines().size();
         for (const Stretch& stretch : row.fixes) {
             if (stretch.phone)
                 setPhone(phone = *stretch.phone);
+            sleep(stretch.asleep * Minute);
             double swing = stretch.swing;
             double jitter = stretch.jitter;
-            for (minutes = stretch.from; minutes <= stretch.to + 1e-9; minutes += Every) {
+            bool off = false;
+            every = stretch.every;
+            for (minutes = stretch.from; minutes <= stretch.to + 1e-9; minutes += every) {
                 const double part =
                     stretch.to > stretch.from ? (minutes - stretch.from) / (stretch.to - stretch.from) : 0;
                 lag = stretch.lag + (stretch.lagTo.value_or(stretch.lag) - stretch.lag) * part
                       + (jitter = -jitter);
                 miles = stretch.miles + stretch.mph * (minutes - stretch.from) / 60 + (swing = -swing);
-                deliver(row, stretch, minutes, miles, lag);
+                off = !off || !stretch.everyOther;
+                const double stamp = deliver(row, stretch, minutes, miles, lag, off ? stretch.timesOff : 0);
+                refused += ann->gpsState()->timeUTC() != stamp;
                 // Once a few fixes have come, a glitch may hold a time up, never set it hours off.
                 if (ann->fixes.offset() && ++recorded > FixHistory::Votes) {
-                    EXPECT_NEAR(ann->totalTime(), trueNow() - RaceStart, FixHistory::Leeway) << minutes;
+                    EXPECT_NEAR(ann->totalTime(), trueNow() - RaceStart, FixHistory::Leeway + lag) << minutes;
                 }
             }
         }
-        minutes -= Every;
+        minutes -= every;
+        if (row.refused) {
+            EXPECT_LE(refused, *row.refused);
+            // Nor does a tracker gone wrong write a line at every poll.
+            EXPECT_LE(log.lines().size() - logged, *row.refused);
+        }
 
-        // Where every fix after the glitches put him, and "Updated:" the time of the last by the phone's
-        // clock.
+        // Where every fix after the glitches put him.
         EXPECT_NEAR(ann->gpsState()->distance, row.truth.value_or(miles), 0.01);
-        EXPECT_NEAR(ann->lastFixTime(), RaceStart + minutes * Minute + phone, 5 * Second);
+        // "Updated:" the time of the last by the phone's clock, as far as the lag lets it be known.
+        EXPECT_NEAR(ann->lastFixTime(), RaceStart + minutes * Minute + phone, 5 * Second + lag);
 
         // The times shown run one second a second with the true clock, at the fix and after it.
         for (const qint64 wait : {0LL, 30 * Second}) {
@@ -380,7 +522,8 @@ TEST_F(TrackerClocksTest, NoClockThatIsOffAndNoOneGlitchedFixHidesFreezesOrMispl
             const double elapsed = trueNow() - RaceStart;
             EXPECT_LE(ann->totalTime(), elapsed) << wait;
             EXPECT_GE(ann->totalTime(), elapsed - Athlete::TimeStep - lag - Second) << wait;
-            if (row.sport == Sport::Run && row.fixes.back().times.value_or(row.times) != Times::NoDurations) {
+            const Times told = row.fixes.back().times.value_or(row.times);
+            if (row.sport == Sport::Run && (told == Times::All || told == Times::NoStart)) {
                 EXPECT_NEAR(ann->runTime, ann->totalTime(), Athlete::TimeStep) << wait;
             }
         }

@@ -165,6 +165,38 @@ TEST_F(TriGpsLoaderTest, NeverGoesBackwards)
     EXPECT_EQ(std::tuple(gps.distance, ann->finishTimeUTC), std::tuple(15, 7));
 }
 
+TEST_F(TriGpsLoaderTest, ATimeNeverRunsBelowNothingNorTakesADurationThatNoRaceLasts)
+{
+    // A start told later than the fix's own stamp: the time waits for it.
+    fix("bike", {{"startTimeUTC", fixTime + FixInterval + Hour}});
+    EXPECT_EQ(ann->gpsState()->timeUTC(), fixTime);
+    EXPECT_EQ(ann->totalTime(), 0);
+
+    for (const double absurd : {-60000.0, 1e300}) {
+        fix("finish",
+            {{"swimTime", absurd}, {"bikeTime", absurd}, {"runTime", absurd}, {"totalTime", absurd}});
+        EXPECT_THAT(times(), testing::Each(0)) << absurd;
+    }
+}
+
+TEST_F(TriGpsLoaderTest, LogsFixesOlderThanTheLastOnceAMinute)
+{
+    // Every other answer, for five minutes, an old copy of the document: each is one voice against the
+    // true fixes between them.
+    const CategoryLog log("fernaquil.fixes");
+    double stamp = fixTime;
+    const auto made = [&](double time) {
+        clock.advance(5 * Second);
+        deliver(riderXml("1", tag("riderState", "bike") + tag("timeUTC", time)));
+    };
+    for (int i = 0; i < 30; ++i) {
+        made(stamp += 10 * Second);
+        made(stamp - Minute);
+    }
+    EXPECT_EQ(ann->gpsState()->timeUTC(), stamp);
+    EXPECT_EQ(log.count("before its last"), 5) << log.lines().join('\n').toStdString();
+}
+
 TEST_F(TriGpsLoaderTest, AFixAtTheStartOnlyZeroesTheCurrentLeg)
 {
     fix("swim", {{"swimTime", Minute}, {"distance", 0.5}});
