@@ -2,6 +2,7 @@
 
 #include "platform/ByteBudget.h"
 #include "platform/CurlLoop.h"
+#include "platform/CurlSockets.h"
 #include "platform/Files.h"
 #include "platform/Logging.h"
 #include "platform/Settings.h"
@@ -9,6 +10,9 @@
 
 #include <QNetworkProxyFactory>
 #include <QUrl>
+
+#include <algorithm>
+#include <array>
 
 namespace fq {
 namespace {
@@ -55,6 +59,7 @@ QByteArray systemProxyFor(const QUrl& url)
 struct NetworkHttpClient::Shared {
     explicit Shared(qint64 budget) : budget(budget) {}
 
+    CurlSockets sockets; ///< Outlives the loop, which closes the last connections.
     CurlLoop loop{KeptConnections};
     ByteBudget budget;
     QByteArray authorities;
@@ -84,6 +89,8 @@ private:
     bool body(QByteArrayView bytes);
     bool stop(const QByteArray& fault);
 
+    void missedDeadline();
+    bool askAgain(CURLcode result);
     void ended(CURLcode result);
     /// A client error to a request that sent validators may be the server refusing them, which the caller
     /// needs to know to ask without them.
@@ -102,6 +109,8 @@ private:
     curl_slist* _fields = nullptr;
     char _error[CURL_ERROR_SIZE] = {};
     Timer _deadline;
+    CurlSockets::Opener _opener{};
+    bool _askedAgain = false;
 
     Reading _reading = Reading::Head;
     qint64 _headBytes = 0;
@@ -125,7 +134,7 @@ NetworkHttpClient::Transfer::Transfer(std::shared_ptr<Shared> shared, const QStr
     : _shared(std::move(shared)), _url(url), _limits(limits), _known(known), _callback(std::move(callback))
 {
     ++_shared->busy;
-    _deadline.startOnce(limits.timeout * 1000, [this] { fail("timed out"); });
+    _deadline.startOnce(limits.timeout * 1000, [this] { missedDeadline(); });
     if (const QUrl target(url); isHttp(target))
         start(target);
     else
@@ -181,6 +190,8 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
     if (!_known.lastModified.isEmpty())
         _fields = curl_slist_append(_fields, ("If-Modified-Since: " + _known.lastModified).constData());
     set(CURLOPT_HTTPHEADER, _fields);
+    _opener = {.sockets = &_shared->sockets, .easy = _easy};
+    CurlSockets::watch(_easy, _opener);
     _shared->loop.add(_easy, [this](CURLcode result) { ended(result); });
 }
 
@@ -296,8 +307,44 @@ bool NetworkHttpClient::Transfer::stop(const QByteArray& fault)
     return false;
 }
 
+/// A path that dies without a word (a NAT's mapping lost, a hand-over between access points) leaves a kept
+/// connection that takes requests and never answers, and over HTTP/2 every request shares it. Only the
+/// deadline tells, so the connection goes with the fetch that missed it, and the next fetches open a new one.
+/// The kernel's own bounds on unanswered data say nothing where something on the way acknowledges it.
+void NetworkHttpClient::Transfer::missedDeadline()
+{
+    if (_easy)
+        _shared->sockets.shutDownConnectionOf(_easy);
+    fail("timed out");
+}
+
+/// A kept connection that the server closed, or was closing as the request went (after its last request, or
+/// going away over HTTP/2), loses the request before any answer: it is asked once more, as browsers do, on
+/// another connection, within the same deadline.
+bool NetworkHttpClient::Transfer::askAgain(CURLcode result)
+{
+    constexpr std::array lostOnTheWay{CURLE_SEND_ERROR, CURLE_RECV_ERROR, CURLE_GOT_NOTHING, CURLE_HTTP2,
+                                      CURLE_HTTP2_STREAM};
+    if (_askedAgain || !_fault.isEmpty() || std::ranges::find(lostOnTheWay, result) == lostOnTheWay.end())
+        return false;
+    long heard = 0;
+    curl_off_t opened = 0;
+    curl_easy_getinfo(_easy, CURLINFO_HEADER_SIZE, &heard);
+    curl_easy_getinfo(_easy, CURLINFO_NUM_CONNECTS, &opened);
+    if (heard > 0 || opened > 0)
+        return false;
+    qCInfo(logNetwork).noquote() << "Asking again for" << loggable(_url) << "after a kept connection failed:"
+                                 << (_error[0] != 0 ? _error : curl_easy_strerror(result));
+    _askedAgain = true;
+    _error[0] = 0;
+    _shared->loop.add(_easy, [this](CURLcode result) { ended(result); });
+    return true;
+}
+
 void NetworkHttpClient::Transfer::ended(CURLcode result)
 {
+    if (askAgain(result))
+        return;
     curl_off_t opened = 0;
     if (curl_easy_getinfo(_easy, CURLINFO_NUM_CONNECTS, &opened) == CURLE_OK)
         _shared->connections += opened;
@@ -370,9 +417,9 @@ int NetworkHttpClient::openRequests() const
     return _shared->busy;
 }
 
-void NetworkHttpClient::dropConnections(const QString& /*url*/)
+void NetworkHttpClient::dropConnections(const QString& url)
 {
-    // Not yet: curl keeps its connections as they are.
+    _shared->sockets.shutDown(CurlSockets::originOf(url.toUtf8()));
 }
 
 qint64 NetworkHttpClient::bytesInFlight() const

@@ -5,6 +5,8 @@
 #include "support/Fixture.h"
 #include "support/Gzip.h"
 #include "support/ProxyEnvironment.h"
+#include "support/served/Nginx.h"
+#include "support/served/Relay.h"
 #include "support/served/ServedWorld.h"
 #include "support/served/TestAuthority.h"
 
@@ -14,6 +16,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QThread>
+#include <QUrl>
 
 namespace fq::test {
 namespace {
@@ -712,6 +715,104 @@ TEST_F(NetworkHttpClientTest, ReachesAnHttpsFeedThroughTheTunnelOfTheProxyThatTh
     EXPECT_EQ(get(server.url() + "/a"), "<a/>");
     EXPECT_EQ(proxy.asked.size(), 1);
 }
+
+/// nginx closes each connection after its first request, over HTTP/2 with a GOAWAY that may cross the next
+/// requests on their way: each chain of fetches asks the next at once on each answer.
+TEST_F(NetworkHttpClientTest, AsksOnceMoreForWhatAConnectionLostBeforeAnyAnswer)
+{
+    Nginx closing;
+    closing.start(server.port(), 1);
+    network.trust(closing.authority());
+    constexpr int Chains = 12, Links = 20;
+    int answered = 0, lost = 0;
+    std::vector<Fetch> chains(Chains);
+    std::function<void(int, int)> ask = [&](int chain, int link) {
+        chains[chain] = network.get(closing.url(Nginx::Protocol::Http2) + "/a", {},
+                                    [&, chain, link](const Answer& answer) {
+                                        ++(answer ? answered : lost);
+                                        if (link + 1 < Links)
+                                            ask(chain, link + 1);
+                                    });
+    };
+    for (int chain = 0; chain < Chains; ++chain)
+        ask(chain, 0);
+
+    EXPECT_TRUE(waitUntil([&] { return answered + lost == Chains * Links; }));
+    EXPECT_EQ(lost, 0);
+}
+
+/// nginx in front of the race server, over each protocol, and a path to it that can die.
+class NetworkHttpClientPathTest : public NetworkHttpClientTest,
+                                  public testing::WithParamInterface<Nginx::Protocol> {
+protected:
+    NetworkHttpClientPathTest()
+    {
+        nginx.start(server.port());
+        network.trust(nginx.authority());
+    }
+
+    QString throughRelay(const QString& path) const
+    {
+        return QString("https://127.0.0.1:%1%2").arg(relay.port()).arg(path);
+    }
+
+    Nginx nginx;
+    Relay relay{quint16(QUrl(nginx.url(GetParam())).port())};
+};
+
+TEST_P(NetworkHttpClientPathTest, APathThatDiesCostsOneDeadline)
+{
+    constexpr int Devices = 12;
+    constexpr double Deadline = 10;
+    std::vector<Answer> answers;
+    std::vector<Fetch> fetches;
+    const auto poll = [&] {
+        answers.clear();
+        fetches.clear();
+        for (int i = 0; i < Devices; ++i)
+            fetches.push_back(network.get(throughRelay("/a?device=" + QString::number(i)),
+                                          {.timeout = Deadline},
+                                          [&](const Answer& answer) { answers.push_back(answer); }));
+    };
+    poll();
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == Devices; }));
+    EXPECT_EQ(answers, std::vector<Answer>(Devices, "<a/>"));
+    const int opened = relay.connections();
+
+    // Nothing answers, nothing resets: each request goes on a connection it has, and is lost there.
+    relay.killPaths();
+    poll();
+    ASSERT_TRUE(waitUntil([&] { return relay.swallowing() == opened; }));
+    clock.advance(qint64(Deadline * 1000));
+    EXPECT_EQ(answers, std::vector<Answer>(Devices, std::nullopt));
+
+    poll();
+    EXPECT_TRUE(waitUntil([&] { return answers.size() == Devices; }));
+    EXPECT_EQ(answers, std::vector<Answer>(Devices, "<a/>"));
+    EXPECT_GT(relay.connections(), opened);
+}
+
+TEST_P(NetworkHttpClientPathTest, TakesTheConnectionsToAServerOutOfUseWhenTold)
+{
+    QTcpServer other;
+    answerWith(other, "200 OK", "<a/>");
+    EXPECT_EQ(get(throughRelay("/a")), "<a/>");
+    EXPECT_EQ(get(urlOf(other)), "<a/>");
+
+    network.dropConnections(throughRelay("/elsewhere?on=the&same=server"));
+    EXPECT_EQ(get(throughRelay("/a")), "<a/>");
+    EXPECT_EQ(get(urlOf(other)), "<a/>");
+    EXPECT_EQ(get(throughRelay("/a")), "<a/>");
+
+    EXPECT_EQ(relay.connections(), 2);
+    EXPECT_EQ(other.findChildren<QTcpSocket*>().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, NetworkHttpClientPathTest,
+                         testing::Values(Nginx::Protocol::Http2, Nginx::Protocol::Http1),
+                         [](const auto& info) {
+                             return info.param == Nginx::Protocol::Http2 ? "Http2" : "Http1";
+                         });
 
 } // namespace
 } // namespace fq::test

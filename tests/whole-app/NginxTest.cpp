@@ -1,4 +1,5 @@
 #include "model/Athlete.h"
+#include "support/CategoryLog.h"
 #include "support/Fixture.h"
 #include "support/screen/NginxWorld.h"
 
@@ -43,6 +44,26 @@ TEST_P(NginxTest, LoadsTheRaceAndFollowsFiftyOnTheConnectionsItHas)
     for (const demo::LoggedRequest& request : server.requests())
         served += request.path.startsWith("/tiles/") ? 0 : 1;
     EXPECT_EQ(served, qsizetype(requests.size()));
+}
+
+/// nginx closes each connection after five requests. Over HTTP/2 it says so with a GOAWAY, which may cross
+/// requests already on their way.
+class ClosingNginxTest : public testing::Test, public NginxWorld {
+protected:
+    ClosingNginxTest()
+        : NginxWorld(Nginx::Protocol::Http2, {.athletes = 200, .routePoints = 2000, .fixSeconds = 30}, 5)
+    {}
+};
+
+TEST_F(ClosingNginxTest, NoFixIsLostToAConnectionThatTheServerCloses)
+{
+    const CategoryLog warnings("fernaquil.network");
+    followForAMinute(Followed);
+    advance(3 * Minute);
+
+    EXPECT_THAT(warnings.lines(), testing::IsEmpty());
+    // Each went on a connection of its own, or on one that was asked again.
+    EXPECT_GT(nginx.connections(), qint64(nginx.requests().size() / 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, NginxTest,

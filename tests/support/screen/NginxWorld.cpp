@@ -4,10 +4,10 @@
 
 namespace fq::test {
 
-NginxWorld::NginxWorld(Nginx::Protocol protocol, demo::RaceOptions race)
+NginxWorld::NginxWorld(Nginx::Protocol protocol, demo::RaceOptions race, int requestsPerConnection)
     : AppWorld(demo::ServerOptions{.race = race, .publicUrl = nginx.url(protocol)})
 {
-    nginx.start(server.port());
+    nginx.start(server.port(), requestsPerConnection);
     settings.server = settings.geoServer = nginx.url(protocol);
     network.trust(nginx.authority());
 }

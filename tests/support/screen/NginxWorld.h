@@ -14,8 +14,10 @@ struct NginxFirst {
 /// The map tiles still come from the server itself, through Qt's manager.
 class NginxWorld : public NginxFirst, public AppWorld {
 public:
+    /// nginx closes a connection after that many requests.
     explicit NginxWorld(Nginx::Protocol protocol = Nginx::Protocol::Http2,
-                        demo::RaceOptions race = {.athletes = 200, .routePoints = 2000, .fixSeconds = 30});
+                        demo::RaceOptions race = {.athletes = 200, .routePoints = 2000, .fixSeconds = 30},
+                        int requestsPerConnection = 100'000);
 
     /// Opens the triathlon, follows its first entrants on the data tab, and lets the first minute pass, in
     /// which the app makes its connections.

@@ -33,9 +33,10 @@ public:
 
     /// "https://127.0.0.1:PORT", known before it starts.
     QString url(Protocol protocol) const;
-    /// Starts it in front of the server on that port of 127.0.0.1, and waits until it listens. Throws
-    /// `std::runtime_error` with nginx's own complaint when it cannot start.
-    void start(int upstreamPort);
+    /// Starts it in front of the server on that port of 127.0.0.1, and waits until it listens. A client's
+    /// connection is closed after that many requests. Throws `std::runtime_error` with nginx's own complaint
+    /// when it cannot start.
+    void start(int upstreamPort, int requestsPerConnection = 100'000);
     /// The certificate authority that signed its certificate, in PEM.
     QByteArray authority() const;
 
