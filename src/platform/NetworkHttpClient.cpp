@@ -4,11 +4,13 @@
 #include "platform/CurlLoop.h"
 #include "platform/CurlSockets.h"
 #include "platform/Files.h"
+#include "platform/HostLookups.h"
 #include "platform/Logging.h"
+#include "platform/Proxies.h"
 #include "platform/Settings.h"
 #include "platform/Timer.h"
 
-#include <QNetworkProxyFactory>
+#include <QHostAddress>
 #include <QUrl>
 
 #include <algorithm>
@@ -29,29 +31,24 @@ bool isHttp(const QUrl& url)
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
-/// curl takes http_proxy, https_proxy, all_proxy and no_proxy from the environment by itself. Where none is
-/// set, the system's proxy as Qt reports it (a phone's Wi-Fi proxy, the desktop's settings); empty for none.
-QByteArray systemProxyFor(const QUrl& url)
+/// The server that curl connects to, whose name must be looked up: the proxy where there is one. A SOCKS
+/// proxy is left to look up the feed's server itself, so that this is the only lookup.
+std::pair<QUrl, QByteArray> connectedTo(const QUrl& url, QByteArray proxy)
 {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        if (!qEnvironmentVariableIsEmpty(name))
-            return {};
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-    if (proxies.isEmpty())
-        return {};
-    const QNetworkProxy& proxy = proxies.first();
-    const char* scheme = proxy.type() == QNetworkProxy::HttpProxy     ? "http"
-                         : proxy.type() == QNetworkProxy::Socks5Proxy ? "socks5h"
-                                                                      : nullptr;
-    if (scheme == nullptr || proxy.hostName().isEmpty())
-        return {};
-    QUrl address;
-    address.setScheme(scheme);
-    address.setHost(proxy.hostName());
-    address.setPort(proxy.port());
-    address.setUserName(proxy.user());
-    address.setPassword(proxy.password());
-    return address.toEncoded();
+    if (proxy.isEmpty())
+        return {url, proxy};
+    if (!proxy.contains("://"))
+        proxy.prepend("http://");
+    for (const auto& [local, remote] : {std::pair{"socks5://", "socks5h://"}, {"socks4://", "socks4a://"}})
+        if (proxy.startsWith(local))
+            proxy.replace(0, qsizetype(strlen(local)), remote);
+    return {QUrl::fromEncoded(proxy), proxy};
+}
+
+/// curl's own default port of a proxy, but for https.
+int portOf(const QUrl& server, bool proxy)
+{
+    return server.port(server.scheme() == u"https" ? 443 : proxy ? 1080 : 80);
 }
 
 } // namespace
@@ -61,6 +58,8 @@ struct NetworkHttpClient::Shared {
 
     CurlSockets sockets; ///< Outlives the loop, which closes the last connections.
     CurlLoop loop{KeptConnections};
+    Proxies proxies;
+    HostLookups lookups;
     ByteBudget budget;
     QByteArray authorities;
     int busy = 0;
@@ -80,6 +79,9 @@ private:
     enum class Reading { Head, Body, Discarded };
 
     void start(const QUrl& url);
+    /// Hands curl the addresses of the server it connects to, then the transfer.
+    void lookUpThenAsk(const QUrl& server, bool proxy);
+    void ask();
     static size_t onHead(char* bytes, size_t, size_t size, void* transfer);
     static size_t onBody(char* bytes, size_t, size_t size, void* transfer);
     static int onProgress(void* transfer, curl_off_t, curl_off_t received, curl_off_t, curl_off_t);
@@ -110,6 +112,8 @@ private:
     char _error[CURL_ERROR_SIZE] = {};
     Timer _deadline;
     CurlSockets::Opener _opener{};
+    std::shared_ptr<void> _lookup;
+    curl_slist* _resolve = nullptr;
     bool _askedAgain = false;
 
     Reading _reading = Reading::Head;
@@ -183,8 +187,10 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
                               .flags = CURL_BLOB_COPY};
         set(CURLOPT_CAINFO_BLOB, &authorities);
     }
-    if (const QByteArray proxy = systemProxyFor(url); !proxy.isEmpty())
-        set(CURLOPT_PROXY, proxy.constData());
+    // Exactly this proxy, or none for an empty one, whatever the environment says to curl.
+    const auto [server, proxy] = connectedTo(url, _shared->proxies.forUrl(url));
+    set(CURLOPT_PROXY, proxy.constData());
+    set(CURLOPT_NOPROXY, "");
     if (!_known.entityTag.isEmpty())
         _fields = curl_slist_append(_fields, ("If-None-Match: " + _known.entityTag).constData());
     if (!_known.lastModified.isEmpty())
@@ -192,6 +198,27 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
     set(CURLOPT_HTTPHEADER, _fields);
     _opener = {.sockets = &_shared->sockets, .easy = _easy};
     CurlSockets::watch(_easy, _opener);
+    lookUpThenAsk(server, !proxy.isEmpty());
+}
+
+void NetworkHttpClient::Transfer::lookUpThenAsk(const QUrl& server, bool proxy)
+{
+    const QString name = server.host();
+    if (!QHostAddress(name).isNull())
+        return ask();
+    _lookup = _shared->lookups.lookUp(
+        name, [this, name, port = portOf(server, proxy), proxy](const QByteArray& addresses) {
+            if (addresses.isEmpty())
+                return fail(proxy ? "the proxy's name was not found" : "the server's name was not found");
+            _resolve = curl_slist_append(
+                _resolve, (name.toUtf8() + ':' + QByteArray::number(port) + ':' + addresses).constData());
+            curl_easy_setopt(_easy, CURLOPT_RESOLVE, _resolve);
+            ask();
+        });
+}
+
+void NetworkHttpClient::Transfer::ask()
+{
     _shared->loop.add(_easy, [this](CURLcode result) { ended(result); });
 }
 
@@ -337,7 +364,7 @@ bool NetworkHttpClient::Transfer::askAgain(CURLcode result)
                                  << (_error[0] != 0 ? _error : curl_easy_strerror(result));
     _askedAgain = true;
     _error[0] = 0;
-    _shared->loop.add(_easy, [this](CURLcode result) { ended(result); });
+    ask();
     return true;
 }
 
@@ -394,7 +421,9 @@ AnswerCallback NetworkHttpClient::Transfer::close()
         _shared->loop.remove(_easy);
         curl_easy_cleanup(std::exchange(_easy, nullptr));
     }
+    _lookup.reset();
     curl_slist_free_all(std::exchange(_fields, nullptr));
+    curl_slist_free_all(std::exchange(_resolve, nullptr));
     _shared->budget.giveBack(std::exchange(_held, 0));
     _body.clear();
     if (_callback)

@@ -8,9 +8,11 @@
 #include "support/served/Nginx.h"
 #include "support/served/Relay.h"
 #include "support/served/ServedWorld.h"
+#include "support/served/SlowLookups.h"
 #include "support/served/TestAuthority.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSslKey>
@@ -714,6 +716,48 @@ TEST_F(NetworkHttpClientTest, ReachesAnHttpsFeedThroughTheTunnelOfTheProxyThatTh
     // https_proxy is for https alone.
     EXPECT_EQ(get(server.url() + "/a"), "<a/>");
     EXPECT_EQ(proxy.asked.size(), 1);
+}
+
+/// How long the call held the event loop, in ms.
+qint64 stallOf(const std::function<void()>& call)
+{
+    QElapsedTimer held;
+    held.start();
+    call();
+    return held.elapsed();
+}
+
+TEST_F(NetworkHttpClientTest, ALookupThatOutlastsItsFetchHoldsUpNothingAndServesTheNextFetch)
+{
+    constexpr int Lookup = 2000, Stall = 100;
+    constexpr double Deadline = 1;
+    const SlowLookups slow(Lookup);
+    const auto at = [&](const QString& label) {
+        return QString("http://%1:%2/a").arg(SlowLookups::name(label)).arg(server.port());
+    };
+    std::vector<Answer> answers;
+    const auto ask = [&](HttpClient& client, const QString& label) {
+        return client.get(at(label), {.timeout = Deadline},
+                          [&](const Answer& answer) { answers.push_back(answer); });
+    };
+
+    const Fetch ended = ask(network, "race");
+    ASSERT_TRUE(waitUntil([] { return SlowLookups::begun() == 1; }));
+    EXPECT_LE(stallOf([&] { clock.advance(qint64(Deadline * 1000)); }), Stall);
+    EXPECT_EQ(answers, std::vector<Answer>{std::nullopt});
+
+    // Dropped, and then the client, as when the app ends.
+    std::optional<NetworkHttpClient> ending(std::in_place);
+    Fetch dropped = ask(*ending, "feed");
+    ASSERT_TRUE(waitUntil([] { return SlowLookups::begun() == 2; }));
+    EXPECT_LE(stallOf([&] { dropped = nullptr; }), Stall);
+    EXPECT_LE(stallOf([&] { ending.reset(); }), Stall);
+
+    // The lookup went on past its fetch's deadline, and the next fetch needs no other.
+    EXPECT_TRUE(waitUntil([] { return SlowLookups::ended() == 2; }));
+    EXPECT_EQ(get(at("race"), {.timeout = Deadline}), "<a/>");
+    EXPECT_EQ(SlowLookups::begun(), 2);
+    EXPECT_EQ(answers.size(), 1U);
 }
 
 /// nginx closes each connection after its first request, over HTTP/2 with a GOAWAY that may cross the next
