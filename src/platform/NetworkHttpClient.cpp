@@ -451,6 +451,12 @@ void NetworkHttpClient::dropConnections(const QString& url)
     _shared->sockets.shutDown(CurlSockets::originOf(url.toUtf8()));
 }
 
+void NetworkHttpClient::networkChanged()
+{
+    _shared->proxies.networkChanged();
+    _shared->lookups.forget();
+}
+
 qint64 NetworkHttpClient::bytesInFlight() const
 {
     return _shared->budget.used();
