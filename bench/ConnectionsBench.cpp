@@ -46,14 +46,15 @@ void minuteBehindNginx(State& state, Nginx::Protocol protocol)
     for (auto _ : state) {
         NginxWorld world(protocol, race);
         world.followForAMinute(Followed);
-        const std::size_t before = world.nginx.requests().size();
-        const qint64 connections = world.nginx.connections();
+        const std::vector<Nginx::Request> firstMinute = world.nginxLog();
+        const std::size_t before = firstMinute.size();
+        const qint64 connections = Nginx::connectionsIn(firstMinute);
         world.advance(Minute);
-        const auto requests = world.nginx.requests();
+        const auto requests = world.nginxLog();
         const qint64 sent = std::accumulate(
             requests.begin() + qsizetype(before), requests.end(), qint64{0},
             [](qint64 sum, const Nginx::Request& request) { return sum + request.bytesSent; });
-        state.counters["connections"] = static_cast<double>(world.nginx.connections() - connections);
+        state.counters["connections"] = static_cast<double>(Nginx::connectionsIn(requests) - connections);
         state.counters["sent"] = static_cast<double>(sent) / 1024;
     }
 }

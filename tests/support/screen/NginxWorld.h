@@ -22,6 +22,9 @@ public:
     /// Opens the triathlon, follows its first entrants on the data tab, and lets the first minute pass, in
     /// which the app makes its connections.
     void followForAMinute(int athletes);
+    /// nginx's log, once it holds a line for each feed request that the server has answered. nginx writes
+    /// the line after the answer has gone, so on a busy machine the last answers may come before it.
+    std::vector<Nginx::Request> nginxLog();
 };
 
 } // namespace fq::test

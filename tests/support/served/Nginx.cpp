@@ -144,10 +144,10 @@ std::vector<Nginx::Request> Nginx::requests() const
     return requests;
 }
 
-qint64 Nginx::connections() const
+qint64 Nginx::connectionsIn(const std::vector<Request>& requests)
 {
     std::set<qint64> serials;
-    for (const Request& request : requests())
+    for (const Request& request : requests)
         serials.insert(request.connection);
     return qint64(serials.size());
 }

@@ -43,7 +43,9 @@ public:
     /// In the order they were answered.
     std::vector<Request> requests() const;
     /// The connections that clients have opened and sent a request on.
-    qint64 connections() const;
+    qint64 connections() const { return connectionsIn(requests()); }
+    /// Those that the requests went on.
+    static qint64 connectionsIn(const std::vector<Request>& requests);
 
 private:
     QString file(const QString& name) const { return _folder.filePath(name); }
