@@ -758,6 +758,12 @@ TEST_F(NetworkHttpClientTest, ALookupThatOutlastsItsFetchHoldsUpNothingAndServes
     EXPECT_EQ(get(at("race"), {.timeout = Deadline}), "<a/>");
     EXPECT_EQ(SlowLookups::begun(), 2);
     EXPECT_EQ(answers.size(), 1U);
+
+    // A minute on, the name is asked afresh while the addresses it had serve the fetch at once.
+    clock.advance(61'000);
+    EXPECT_EQ(get(at("race"), {.timeout = Deadline}), "<a/>");
+    EXPECT_EQ(SlowLookups::begun(), 3);
+    EXPECT_EQ(SlowLookups::ended(), 2);
 }
 
 /// nginx closes each connection after its first request, over HTTP/2 with a GOAWAY that may cross the next
