@@ -61,6 +61,12 @@ HostLookups::~HostLookups()
 
 std::shared_ptr<void> HostLookups::lookUp(const QString& name, Found found)
 {
+    // Always the loopback, of both families, whatever the hosts file names: as curl answers it itself.
+    if (name.compare(u"localhost", Qt::CaseInsensitive) == 0
+        || name.endsWith(u".localhost", Qt::CaseInsensitive)) {
+        found("127.0.0.1,[::1]");
+        return nullptr;
+    }
     Entry& entry = _entries[name];
     if (!entry.addresses.isEmpty()) {
         if (!entry.looking && Clock::instance().uptime() - entry.foundAt > FreshFor)

@@ -5,8 +5,8 @@
 #include "support/Fixture.h"
 #include "support/Gzip.h"
 #include "support/ProxyEnvironment.h"
+#include "support/served/NetworkPath.h"
 #include "support/served/Nginx.h"
-#include "support/served/Relay.h"
 #include "support/served/ServedWorld.h"
 #include "support/served/SlowLookups.h"
 #include "support/served/TestAuthority.h"
@@ -801,13 +801,13 @@ protected:
         network.trust(nginx.authority());
     }
 
-    QString throughRelay(const QString& path) const
+    QString alongThePath(const QString& file) const
     {
-        return QString("https://127.0.0.1:%1%2").arg(relay.port()).arg(path);
+        return QString("https://127.0.0.1:%1%2").arg(path.port()).arg(file);
     }
 
     Nginx nginx;
-    Relay relay{quint16(QUrl(nginx.url(GetParam())).port())};
+    NetworkPath path{quint16(QUrl(nginx.url(GetParam())).port())};
 };
 
 TEST_P(NetworkHttpClientPathTest, APathThatDiesCostsOneDeadline)
@@ -820,41 +820,41 @@ TEST_P(NetworkHttpClientPathTest, APathThatDiesCostsOneDeadline)
         answers.clear();
         fetches.clear();
         for (int i = 0; i < Devices; ++i)
-            fetches.push_back(network.get(throughRelay("/a?device=" + QString::number(i)),
+            fetches.push_back(network.get(alongThePath("/a?device=" + QString::number(i)),
                                           {.timeout = Deadline},
                                           [&](const Answer& answer) { answers.push_back(answer); }));
     };
     poll();
     ASSERT_TRUE(waitUntil([&] { return answers.size() == Devices; }));
     EXPECT_EQ(answers, std::vector<Answer>(Devices, "<a/>"));
-    const int opened = relay.connections();
+    const int opened = path.connections();
 
     // Nothing answers, nothing resets: each request goes on a connection it has, and is lost there.
-    relay.killPaths();
+    path.killPaths();
     poll();
-    ASSERT_TRUE(waitUntil([&] { return relay.swallowing() == opened; }));
+    ASSERT_TRUE(waitUntil([&] { return path.swallowing() == opened; }));
     clock.advance(qint64(Deadline * 1000));
     EXPECT_EQ(answers, std::vector<Answer>(Devices, std::nullopt));
 
     poll();
     EXPECT_TRUE(waitUntil([&] { return answers.size() == Devices; }));
     EXPECT_EQ(answers, std::vector<Answer>(Devices, "<a/>"));
-    EXPECT_GT(relay.connections(), opened);
+    EXPECT_GT(path.connections(), opened);
 }
 
 TEST_P(NetworkHttpClientPathTest, TakesTheConnectionsToAServerOutOfUseWhenTold)
 {
     QTcpServer other;
     answerWith(other, "200 OK", "<a/>");
-    EXPECT_EQ(get(throughRelay("/a")), "<a/>");
+    EXPECT_EQ(get(alongThePath("/a")), "<a/>");
     EXPECT_EQ(get(urlOf(other)), "<a/>");
 
-    network.dropConnections(throughRelay("/elsewhere?on=the&same=server"));
-    EXPECT_EQ(get(throughRelay("/a")), "<a/>");
+    network.dropConnections(alongThePath("/elsewhere?on=the&same=server"));
+    EXPECT_EQ(get(alongThePath("/a")), "<a/>");
     EXPECT_EQ(get(urlOf(other)), "<a/>");
-    EXPECT_EQ(get(throughRelay("/a")), "<a/>");
+    EXPECT_EQ(get(alongThePath("/a")), "<a/>");
 
-    EXPECT_EQ(relay.connections(), 2);
+    EXPECT_EQ(path.connections(), 2);
     EXPECT_EQ(other.findChildren<QTcpSocket*>().size(), 1);
 }
 

@@ -1,4 +1,4 @@
-#include "support/served/Relay.h"
+#include "support/served/NetworkPath.h"
 
 #include "support/served/Programs.h"
 
@@ -6,23 +6,23 @@
 
 namespace fq::test {
 
-Relay::Relay(quint16 target) : _target(target)
+NetworkPath::NetworkPath(quint16 target) : _target(target)
 {
     if (!listen(QHostAddress::LocalHost))
-        failSetUp("the relay cannot listen");
+        failSetUp("the network path cannot listen");
     connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (QTcpSocket* client = nextPendingConnection())
             join(client);
     });
 }
 
-void Relay::killPaths()
+void NetworkPath::killPaths()
 {
     for (const auto& alive : _alive)
         *alive = false;
 }
 
-void Relay::join(QTcpSocket* client)
+void NetworkPath::join(QTcpSocket* client)
 {
     auto alive = std::make_shared<bool>(true);
     _alive.push_back(alive);

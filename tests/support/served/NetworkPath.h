@@ -11,9 +11,9 @@ namespace fq::test {
 /// until the paths die, and from then on swallows whatever the connections open at that moment carry, in
 /// both directions, without closing or resetting them, as a lost NAT mapping does. Connections that open
 /// afterwards pass as before.
-class Relay : public QTcpServer {
+class NetworkPath : public QTcpServer {
 public:
-    explicit Relay(quint16 target);
+    explicit NetworkPath(quint16 target);
 
     quint16 port() const { return serverPort(); }
     /// The paths of the connections now open die.
