@@ -62,6 +62,14 @@ void CurlLoop::remove(CURL* easy)
                 ended.done = nullptr;
 }
 
+std::vector<CURL*> CurlLoop::transfers() const
+{
+    std::vector<CURL*> easies;
+    for (const auto& [easy, done] : _transfers)
+        easies.push_back(easy);
+    return easies;
+}
+
 int CurlLoop::onSocket(CURL* /*easy*/, curl_socket_t socket, int what, void* loop, void* /*watch*/)
 {
     static_cast<CurlLoop*>(loop)->watch(socket, what);

@@ -35,6 +35,8 @@ public:
     void add(CURL* easy, Done done);
     /// Ends the transfer without a call of its `done`. Not to be called from one of curl's callbacks.
     void remove(CURL* easy);
+    /// The transfers in curl now.
+    std::vector<CURL*> transfers() const;
 
 private:
     struct NotifierDeleter {

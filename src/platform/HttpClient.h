@@ -86,6 +86,10 @@ public:
     /// came on them was not what was asked for (a network's login page), or nothing came in time.
     virtual void dropConnections(const QString& url) = 0;
 
+    /// The system reports a change of network: what was learnt of the last one (its proxy, the addresses of
+    /// names) is asked afresh.
+    virtual void networkChanged() {}
+
     /// Fire and forget: the answer and any fault are ignored.
     void send(const QString& url);
 

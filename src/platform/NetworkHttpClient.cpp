@@ -3,14 +3,20 @@
 #include "platform/ByteBudget.h"
 #include "platform/CertificateStore.h"
 #include "platform/CurlLoop.h"
+#include "platform/CurlSockets.h"
 #include "platform/Files.h"
+#include "platform/HostLookups.h"
 #include "platform/Logging.h"
+#include "platform/Proxies.h"
 #include "platform/Settings.h"
 #include "platform/Timer.h"
 
-#include <QNetworkProxyFactory>
+#include <QHostAddress>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <set>
 
 namespace fq {
@@ -31,29 +37,24 @@ bool isHttp(const QUrl& url)
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
-/// curl takes http_proxy, https_proxy, all_proxy and no_proxy from the environment by itself. Where none is
-/// set, the system's proxy as Qt reports it (a phone's Wi-Fi proxy, the desktop's settings); empty for none.
-QByteArray systemProxyFor(const QUrl& url)
+/// The server that curl connects to, whose name must be looked up: the proxy where there is one. A SOCKS
+/// proxy is left to look up the feed's server itself, so that this is the only lookup.
+std::pair<QUrl, QByteArray> connectedTo(const QUrl& url, QByteArray proxy)
 {
-    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        if (!qEnvironmentVariableIsEmpty(name))
-            return {};
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url));
-    if (proxies.isEmpty())
-        return {};
-    const QNetworkProxy& proxy = proxies.first();
-    const char* scheme = proxy.type() == QNetworkProxy::HttpProxy     ? "http"
-                         : proxy.type() == QNetworkProxy::Socks5Proxy ? "socks5h"
-                                                                      : nullptr;
-    if (scheme == nullptr || proxy.hostName().isEmpty())
-        return {};
-    QUrl address;
-    address.setScheme(scheme);
-    address.setHost(proxy.hostName());
-    address.setPort(proxy.port());
-    address.setUserName(proxy.user());
-    address.setPassword(proxy.password());
-    return address.toEncoded();
+    if (proxy.isEmpty())
+        return {url, proxy};
+    if (!proxy.contains("://"))
+        proxy.prepend("http://");
+    for (const auto& [local, remote] : {std::pair{"socks5://", "socks5h://"}, {"socks4://", "socks4a://"}})
+        if (proxy.startsWith(local))
+            proxy.replace(0, qsizetype(strlen(local)), remote);
+    return {QUrl::fromEncoded(proxy), proxy};
+}
+
+/// curl's own default port of a proxy, but for https.
+int portOf(const QUrl& server, bool proxy)
+{
+    return server.port(server.scheme() == u"https" ? 443 : proxy ? 1080 : 80);
 }
 
 } // namespace
@@ -63,15 +64,18 @@ struct NetworkHttpClient::Shared {
         : budget(budget), store(CertificateStore::certificatesIn(storeFolders)), authorities(store)
     {}
 
+    CurlSockets sockets; ///< Outlives the loop, which closes the last connections.
     CurlLoop loop{KeptConnections};
+    Proxies proxies;
+    HostLookups lookups;
     ByteBudget budget;
     QByteArray store; ///< Of the folders that the client was given; empty for curl's bundle.
     QByteArray authorities;
     int busy = 0;
     qint64 connections = 0;
-    /// The schemes of feed whose proxy asked for Basic authentication alone last time, so that its
-    /// credentials go with the first request rather than after a refusal of each.
-    std::set<QString> basicProxies;
+    /// The proxies that asked for Basic authentication alone last time, so that their credentials go with the
+    /// first request rather than after a refusal of each.
+    std::set<QByteArray> basicProxies;
 };
 
 /// One GET, from the call until its callback or its cancelling.
@@ -87,6 +91,11 @@ private:
     enum class Reading { Head, Body, Discarded, Redirect };
 
     void start(const QUrl& url);
+    /// Hands curl the addresses of the server it connects to, then the transfer.
+    void lookUpThenAsk(const QUrl& server, bool proxy);
+    /// Sets the proxy for that address, and gives the server that curl then connects to.
+    QUrl useProxyFor(const QUrl& url);
+    void ask();
     static size_t onHead(char* bytes, size_t, size_t size, void* transfer);
     static size_t onBody(char* bytes, size_t, size_t size, void* transfer);
     static int onProgress(void* transfer, curl_off_t, curl_off_t received, curl_off_t, curl_off_t);
@@ -96,9 +105,11 @@ private:
     bool body(QByteArrayView bytes);
     bool stop(const QByteArray& fault);
 
+    void missedDeadline();
+    bool askAgain(CURLcode result);
     void ended(CURLcode result);
     /// Notes which schemes of authentication the proxy offered, if it asked for any.
-    void learnProxyAuth(const QString& scheme);
+    void learnProxyAuth();
     /// Asks for the target that curl found in the redirect, if the rules allow it.
     void follow();
     /// A client error to a request that sent validators may be the server refusing them, which the caller
@@ -118,6 +129,11 @@ private:
     curl_slist* _fields = nullptr;
     char _error[CURL_ERROR_SIZE] = {};
     Timer _deadline;
+    CurlSockets::Opener _opener{};
+    std::shared_ptr<void> _lookup;
+    curl_slist* _resolve = nullptr;
+    bool _askedAgain = false;
+    QByteArray _proxy; ///< As handed to curl; empty for none.
 
     Reading _reading = Reading::Head;
     qint64 _headBytes = 0;
@@ -142,7 +158,7 @@ NetworkHttpClient::Transfer::Transfer(std::shared_ptr<Shared> shared, const QStr
     : _shared(std::move(shared)), _url(url), _limits(limits), _known(known), _callback(std::move(callback))
 {
     ++_shared->busy;
-    _deadline.startOnce(limits.timeout * 1000, [this] { fail("timed out"); });
+    _deadline.startOnce(limits.timeout * 1000, [this] { missedDeadline(); });
     if (const QUrl target(url); isHttp(target))
         start(target);
     else
@@ -188,18 +204,50 @@ void NetworkHttpClient::Transfer::start(const QUrl& url)
                               .flags = CURL_BLOB_COPY};
         set(CURLOPT_CAINFO_BLOB, &authorities);
     }
-    if (const QByteArray proxy = systemProxyFor(url); !proxy.isEmpty())
-        set(CURLOPT_PROXY, proxy.constData());
-    // Of the schemes that curl has, those that a proxy's address can answer. Where both are allowed, curl
-    // asks once without credentials to learn which the proxy takes; Basic alone it sends at once.
-    set(CURLOPT_PROXYAUTH, _shared->basicProxies.contains(url.scheme())
-                               ? long{CURLAUTH_BASIC}
-                               : long{CURLAUTH_BASIC | CURLAUTH_DIGEST});
+    const QUrl server = useProxyFor(url);
     if (!_known.entityTag.isEmpty())
         _fields = curl_slist_append(_fields, ("If-None-Match: " + _known.entityTag).constData());
     if (!_known.lastModified.isEmpty())
         _fields = curl_slist_append(_fields, ("If-Modified-Since: " + _known.lastModified).constData());
     set(CURLOPT_HTTPHEADER, _fields);
+    _opener = {.sockets = &_shared->sockets, .easy = _easy};
+    CurlSockets::watch(_easy, _opener);
+    lookUpThenAsk(server, !_proxy.isEmpty());
+}
+
+QUrl NetworkHttpClient::Transfer::useProxyFor(const QUrl& url)
+{
+    // Exactly this proxy, or none for an empty one, whatever the environment says to curl.
+    const auto [server, proxy] = connectedTo(url, _shared->proxies.forUrl(url));
+    _proxy = proxy;
+    curl_easy_setopt(_easy, CURLOPT_PROXY, _proxy.constData());
+    curl_easy_setopt(_easy, CURLOPT_NOPROXY, "");
+    // Of the schemes that curl has, those that a proxy's address can answer. Where both are allowed, curl
+    // asks once without credentials to learn which the proxy takes; Basic alone it sends at once.
+    curl_easy_setopt(_easy, CURLOPT_PROXYAUTH,
+                     _shared->basicProxies.contains(_proxy) ? long{CURLAUTH_BASIC}
+                                                            : long{CURLAUTH_BASIC | CURLAUTH_DIGEST});
+    return server;
+}
+
+void NetworkHttpClient::Transfer::lookUpThenAsk(const QUrl& server, bool proxy)
+{
+    const QString name = server.host();
+    if (!QHostAddress(name).isNull())
+        return ask();
+    _lookup = _shared->lookups.lookUp(
+        name, [this, name, port = portOf(server, proxy), proxy](const QByteArray& addresses) {
+            if (addresses.isEmpty())
+                return fail(proxy ? "the proxy's name was not found" : "the server's name was not found");
+            _resolve = curl_slist_append(
+                _resolve, (name.toUtf8() + ':' + QByteArray::number(port) + ':' + addresses).constData());
+            curl_easy_setopt(_easy, CURLOPT_RESOLVE, _resolve);
+            ask();
+        });
+}
+
+void NetworkHttpClient::Transfer::ask()
+{
     _shared->loop.add(_easy, [this](CURLcode result) { ended(result); });
 }
 
@@ -317,14 +365,51 @@ bool NetworkHttpClient::Transfer::stop(const QByteArray& fault)
     return false;
 }
 
+/// A path that dies without a word (a NAT's mapping lost, a hand-over between access points) leaves a kept
+/// connection that takes requests and never answers, and over HTTP/2 every request shares it. Only the
+/// deadline tells, so the connection goes with the fetch that missed it, and the next fetches open a new one.
+/// The kernel's own bounds on unanswered data say nothing where something on the way acknowledges it.
+void NetworkHttpClient::Transfer::missedDeadline()
+{
+    if (_easy)
+        _shared->sockets.shutDownConnectionOf(_easy);
+    fail("timed out");
+}
+
+/// A kept connection that the server closed, or was closing as the request went (after its last request, or
+/// going away over HTTP/2), loses the request before any answer: it is asked once more, as browsers do, on
+/// another connection, within the same deadline.
+bool NetworkHttpClient::Transfer::askAgain(CURLcode result)
+{
+    // An HTTP/2 stream whose connection ends under it is cut short, to curl, though nothing of it came.
+    constexpr std::array lostOnTheWay{CURLE_SEND_ERROR, CURLE_RECV_ERROR,   CURLE_GOT_NOTHING,
+                                      CURLE_HTTP2,      CURLE_HTTP2_STREAM, CURLE_PARTIAL_FILE};
+    if (_askedAgain || !_fault.isEmpty() || std::ranges::find(lostOnTheWay, result) == lostOnTheWay.end())
+        return false;
+    long heard = 0;
+    curl_off_t opened = 0;
+    curl_easy_getinfo(_easy, CURLINFO_HEADER_SIZE, &heard);
+    curl_easy_getinfo(_easy, CURLINFO_NUM_CONNECTS, &opened);
+    if (heard > 0 || opened > 0)
+        return false;
+    qCInfo(logNetwork).noquote() << "Asking again for" << loggable(_url) << "after a kept connection failed:"
+                                 << (_error[0] != 0 ? _error : curl_easy_strerror(result));
+    _askedAgain = true;
+    _error[0] = 0;
+    ask();
+    return true;
+}
+
 void NetworkHttpClient::Transfer::ended(CURLcode result)
 {
+    if (askAgain(result))
+        return;
     curl_off_t opened = 0;
     if (curl_easy_getinfo(_easy, CURLINFO_NUM_CONNECTS, &opened) == CURLE_OK)
         _shared->connections += opened;
     if (!_fault.isEmpty())
         return fail(_fault);
-    learnProxyAuth(QUrl(_url).scheme());
+    learnProxyAuth();
     long tunnel = 0;
     curl_easy_getinfo(_easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
     if (_status == ProxyAuthenticationRequired || tunnel == ProxyAuthenticationRequired) {
@@ -360,14 +445,14 @@ void NetworkHttpClient::Transfer::ended(CURLcode result)
     close()(answer);
 }
 
-void NetworkHttpClient::Transfer::learnProxyAuth(const QString& scheme)
+void NetworkHttpClient::Transfer::learnProxyAuth()
 {
     long offered = 0;
     curl_easy_getinfo(_easy, CURLINFO_PROXYAUTH_AVAIL, &offered);
     if (offered == CURLAUTH_BASIC)
-        _shared->basicProxies.insert(scheme);
+        _shared->basicProxies.insert(_proxy);
     else if (offered != 0)
-        _shared->basicProxies.erase(scheme);
+        _shared->basicProxies.erase(_proxy);
 }
 
 void NetworkHttpClient::Transfer::follow()
@@ -388,10 +473,11 @@ void NetworkHttpClient::Transfer::follow()
     _discarded = 0;
     _receivedBefore = -1;
     _error[0] = 0;
-    // The same handle, so that the next request goes with the same fields and on a connection that is kept.
+    // The same handle, so that the next request goes with the same fields and on a connection that is kept;
+    // another server may be behind another proxy, and has its own name to look up.
     curl_easy_setopt(_easy, CURLOPT_URL, target);
     curl_easy_setopt(_easy, CURLOPT_PIPEWAIT, long{to.scheme() == u"https"});
-    _shared->loop.add(_easy, [this](CURLcode result) { ended(result); });
+    lookUpThenAsk(useProxyFor(to), !_proxy.isEmpty());
 }
 
 int NetworkHttpClient::Transfer::refusal(long status) const
@@ -423,7 +509,9 @@ AnswerCallback NetworkHttpClient::Transfer::close()
         _shared->loop.remove(_easy);
         curl_easy_cleanup(std::exchange(_easy, nullptr));
     }
+    _lookup.reset();
     curl_slist_free_all(std::exchange(_fields, nullptr));
+    curl_slist_free_all(std::exchange(_resolve, nullptr));
     _shared->budget.giveBack(std::exchange(_held, 0));
     _body.clear();
     if (_callback)
@@ -448,9 +536,15 @@ int NetworkHttpClient::openRequests() const
     return _shared->busy;
 }
 
-void NetworkHttpClient::dropConnections(const QString& /*url*/)
+void NetworkHttpClient::dropConnections(const QString& url)
 {
-    // Not yet: curl keeps its connections as they are.
+    _shared->sockets.shutDown(CurlSockets::originOf(url.toUtf8()), _shared->loop.transfers());
+}
+
+void NetworkHttpClient::networkChanged()
+{
+    _shared->proxies.networkChanged();
+    _shared->lookups.forget();
 }
 
 qint64 NetworkHttpClient::bytesInFlight() const

@@ -32,6 +32,7 @@ public:
                        AnswerCallback callback) override;
     int openRequests() const override;
     void dropConnections(const QString& url) override;
+    void networkChanged() override;
     /// What the answers on their way hold between them.
     qint64 bytesInFlight() const;
     /// Connections opened so far, by the fetches that have ended.

@@ -15,7 +15,10 @@ constexpr double Timeout = 10;
 void NetworkMonitor::start()
 {
     LifeCycle& lifeCycle = LifeCycle::instance();
-    _networkChanges = lifeCycle.addEventListener(LifeCycle::NetworkChange, [this] { check(); });
+    _networkChanges = lifeCycle.addEventListener(LifeCycle::NetworkChange, [this] {
+        HttpClient::instance().networkChanged();
+        check();
+    });
     lifeCycle.watchNetwork();
     check();
 }

@@ -432,7 +432,9 @@ TEST_F(LiveRaceTest, ALoginPortalIsNoRaceDocumentAndTheRaceComesOnceItLifts)
         EXPECT_EQ(figures(), seen);
         EXPECT_EQ(filesIn(folders.storage() + "/xml"), copies);
         EXPECT_TRUE(race->athletesFailing());
-        EXPECT_GE(said(athletesPath, "the athletes document"), 2);
+        // A page to one fetch takes every connection to the server out of use, so a fetch beside it may end
+        // without its own page.
+        EXPECT_GE(said(athletesPath, "the athletes document"), 1);
         EXPECT_GE(said("/races/3/xml/live/" + athlete->imei + ".xml", "a tracker's document"), 20);
 
         server.restoreAll();

@@ -5,16 +5,21 @@
 #include "support/Fixture.h"
 #include "support/Gzip.h"
 #include "support/ProxyEnvironment.h"
+#include "support/served/NetworkPath.h"
+#include "support/served/Nginx.h"
 #include "support/served/ServedWorld.h"
+#include "support/served/SlowLookups.h"
 #include "support/served/TestAuthority.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslServer>
 #include <QThread>
+#include <QUrl>
 
 namespace fq::test {
 namespace {
@@ -942,6 +947,178 @@ TEST_F(NetworkHttpClientTest, ReachesAnHttpsFeedThroughTheTunnelOfTheProxyThatTh
     EXPECT_EQ(get(server.url() + "/a"), "<a/>");
     EXPECT_EQ(proxy.asked.size(), 1);
 }
+
+/// How long the call held the event loop, in ms.
+qint64 stallOf(const std::function<void()>& call)
+{
+    QElapsedTimer held;
+    held.start();
+    call();
+    return held.elapsed();
+}
+
+TEST_F(NetworkHttpClientTest, ALookupThatOutlastsItsFetchHoldsUpNothingAndServesTheNextFetch)
+{
+    constexpr int Lookup = 2000, Stall = 100;
+    constexpr double Deadline = 1;
+    const SlowLookups slow(Lookup);
+    const auto at = [&](const QString& label) {
+        return QString("http://%1:%2/a").arg(SlowLookups::name(label)).arg(server.port());
+    };
+    std::vector<Answer> answers;
+    const auto ask = [&](HttpClient& client, const QString& label) {
+        return client.get(at(label), {.timeout = Deadline},
+                          [&](const Answer& answer) { answers.push_back(answer); });
+    };
+
+    const Fetch ended = ask(network, "race");
+    ASSERT_TRUE(waitUntil([] { return SlowLookups::begun() == 1; }));
+    EXPECT_LE(stallOf([&] { clock.advance(qint64(Deadline * 1000)); }), Stall);
+    EXPECT_EQ(answers, std::vector<Answer>{std::nullopt});
+
+    // Dropped, and then the client, as when the app ends.
+    std::optional<NetworkHttpClient> ending(std::in_place);
+    Fetch dropped = ask(*ending, "feed");
+    ASSERT_TRUE(waitUntil([] { return SlowLookups::begun() == 2; }));
+    EXPECT_LE(stallOf([&] { dropped = nullptr; }), Stall);
+    EXPECT_LE(stallOf([&] { ending.reset(); }), Stall);
+
+    // The lookup went on past its fetch's deadline, and the next fetch needs no other.
+    EXPECT_TRUE(waitUntil([] { return SlowLookups::ended() == 2; }));
+    EXPECT_EQ(get(at("race"), {.timeout = Deadline}), "<a/>");
+    EXPECT_EQ(SlowLookups::begun(), 2);
+    EXPECT_EQ(answers.size(), 1U);
+
+    // A minute on, the name is asked afresh while the addresses it had serve the fetch at once.
+    clock.advance(61'000);
+    EXPECT_EQ(get(at("race"), {.timeout = Deadline}), "<a/>");
+    EXPECT_EQ(SlowLookups::begun(), 3);
+    EXPECT_EQ(SlowLookups::ended(), 2);
+}
+
+/// nginx closes each connection after its first request, over HTTP/2 with a GOAWAY that may cross the next
+/// requests on their way: each chain of fetches asks the next at once on each answer.
+TEST_F(NetworkHttpClientTest, AsksOnceMoreForWhatAConnectionLostBeforeAnyAnswer)
+{
+    Nginx closing;
+    closing.start(server.port(), 1);
+    network.trust(closing.authority());
+    constexpr int Chains = 12, Links = 20;
+    int answered = 0, lost = 0;
+    std::vector<Fetch> chains(Chains);
+    std::function<void(int, int)> ask = [&](int chain, int link) {
+        chains[chain] = network.get(closing.url(Nginx::Protocol::Http2) + "/a", {},
+                                    [&, chain, link](const Answer& answer) {
+                                        ++(answer ? answered : lost);
+                                        if (link + 1 < Links)
+                                            ask(chain, link + 1);
+                                    });
+    };
+    for (int chain = 0; chain < Chains; ++chain)
+        ask(chain, 0);
+
+    EXPECT_TRUE(waitUntil([&] { return answered + lost == Chains * Links; }));
+    EXPECT_EQ(lost, 0);
+}
+
+/// nginx in front of the race server, over each protocol, and a path to it that can die.
+class NetworkHttpClientPathTest : public NetworkHttpClientTest,
+                                  public testing::WithParamInterface<Nginx::Protocol> {
+protected:
+    NetworkHttpClientPathTest()
+    {
+        nginx.start(server.port());
+        network.trust(nginx.authority());
+    }
+
+    QString alongThePath(const QString& file) const
+    {
+        return QString("https://127.0.0.1:%1%2").arg(path.port()).arg(file);
+    }
+
+    Nginx nginx;
+    NetworkPath path{quint16(QUrl(nginx.url(GetParam())).port())};
+};
+
+TEST_P(NetworkHttpClientPathTest, APathThatDiesCostsOneDeadline)
+{
+    constexpr int Devices = 12;
+    constexpr double Deadline = 10;
+    std::vector<Answer> answers;
+    std::vector<Fetch> fetches;
+    const auto poll = [&] {
+        answers.clear();
+        fetches.clear();
+        for (int i = 0; i < Devices; ++i)
+            fetches.push_back(network.get(alongThePath("/a?device=" + QString::number(i)),
+                                          {.timeout = Deadline},
+                                          [&](const Answer& answer) { answers.push_back(answer); }));
+    };
+    poll();
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == Devices; }));
+    EXPECT_EQ(answers, std::vector<Answer>(Devices, "<a/>"));
+    const int opened = path.connections();
+
+    // Nothing answers, nothing resets: each request goes on a connection it has, and is lost there.
+    path.killPaths();
+    poll();
+    ASSERT_TRUE(waitUntil([&] { return path.swallowing() == opened; }));
+    clock.advance(qint64(Deadline * 1000));
+    EXPECT_EQ(answers, std::vector<Answer>(Devices, std::nullopt));
+
+    poll();
+    EXPECT_TRUE(waitUntil([&] { return answers.size() == Devices; }));
+    EXPECT_EQ(answers, std::vector<Answer>(Devices, "<a/>"));
+    EXPECT_GT(path.connections(), opened);
+}
+
+TEST_P(NetworkHttpClientPathTest, TakesTheConnectionsToAServerOutOfUseWhenTold)
+{
+    QTcpServer other;
+    answerWith(other, "200 OK", "<a/>");
+    EXPECT_EQ(get(alongThePath("/a")), "<a/>");
+    EXPECT_EQ(get(urlOf(other)), "<a/>");
+
+    network.dropConnections(alongThePath("/elsewhere?on=the&same=server"));
+    EXPECT_EQ(get(alongThePath("/a")), "<a/>");
+    EXPECT_EQ(get(urlOf(other)), "<a/>");
+    EXPECT_EQ(get(alongThePath("/a")), "<a/>");
+
+    EXPECT_EQ(path.connections(), 2);
+    EXPECT_EQ(other.findChildren<QTcpSocket*>().size(), 1);
+}
+
+/// Over HTTP/1.1 a fetch on its way has a connection of its own, which a page to another fetch says nothing
+/// of; over HTTP/2 the fetches share one with the page's, and go again on a new one.
+TEST_P(NetworkHttpClientPathTest, LeavesAFetchOnItsWayItsOwnConnectionWhenToldToDropTheServers)
+{
+    const bool shared = GetParam() == Nginx::Protocol::Http2;
+    const int together = shared ? 2 : 1;
+    EXPECT_EQ(get(alongThePath("/a")), "<a/>");
+    const QString slow = "/races/tours.xml";
+    server.stall(slow);
+    std::vector<Answer> answers;
+    std::vector<Fetch> fetches;
+    for (int i = 0; i < together; ++i)
+        fetches.push_back(network.get(alongThePath(slow + "?fetch=" + QString::number(i)), {},
+                                      [&](const Answer& answer) { answers.push_back(answer); }));
+    ASSERT_TRUE(waitUntil([&] { return server.stalledCount() == together; }));
+    const int opened = path.connections();
+
+    network.dropConnections(alongThePath("/a"));
+    server.restore(slow);
+
+    ASSERT_TRUE(waitUntil([&] { return int(answers.size()) == together; }));
+    for (const Answer& answer : answers)
+        EXPECT_TRUE(answer && answer->startsWith("<?xml"));
+    EXPECT_EQ(path.connections(), opened + (shared ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, NetworkHttpClientPathTest,
+                         testing::Values(Nginx::Protocol::Http2, Nginx::Protocol::Http1),
+                         [](const auto& info) {
+                             return info.param == Nginx::Protocol::Http2 ? "Http2" : "Http1";
+                         });
 
 } // namespace
 } // namespace fq::test

@@ -23,5 +23,18 @@ TEST_F(NetworkMonitorTest, AnAnswerBeyondTheSizeOfTheSmallFileCountsAsNoNetwork)
     }
 }
 
+TEST_F(NetworkMonitorTest, ACheckAfterAChangeOfNetworkAsksOfTheNewOne)
+{
+    http.serve(file, "<cross-domain-policy/>");
+    monitor.start();
+    settle();
+    EXPECT_EQ(http.networkChanges, 0);
+
+    lifeCycle.dispatchEvent(LifeCycle::NetworkChange);
+    settle();
+    EXPECT_EQ(http.networkChanges, 1);
+    EXPECT_EQ(http.count(file), 2);
+}
+
 } // namespace
 } // namespace fq::test

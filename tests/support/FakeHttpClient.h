@@ -19,6 +19,7 @@ public:
                        AnswerCallback callback) override;
     int openRequests() const override;
     void dropConnections(const QString& url) override { dropped.append(url); }
+    void networkChanged() override { ++networkChanges; }
 
     void serve(const QString& url, const QByteArray& body) { _files.insert(url, body); }
     void remove(const QString& url) { _files.remove(url); }
@@ -34,6 +35,7 @@ public:
     QStringList requests;
     /// Every URL whose connections were dropped.
     QStringList dropped;
+    int networkChanges = 0;
     /// Answers carry an entity tag made from their body, and a request that sends it back is told that
     /// nothing has changed.
     bool validates = false;

@@ -1,4 +1,5 @@
 #include "model/Athlete.h"
+#include "support/CategoryLog.h"
 #include "support/Fixture.h"
 #include "support/screen/NginxWorld.h"
 
@@ -22,15 +23,23 @@ TEST_P(NginxTest, LoadsTheRaceAndFollowsFiftyOnTheConnectionsItHas)
     QSet<QString> devices;
     for (int i = 0; i < Followed; ++i)
         devices.insert("/races/1/xml/live/" + entrant(i)->imei + ".xml");
-    const std::size_t firstMinute = nginx.requests().size();
-    const qint64 connections = nginx.connections();
+    const std::vector<Nginx::Request> firstMinute = nginxLog();
+    // Over HTTP/2 the next wave then finds no connection, and waits for the one that its first request opens.
+    const bool multiplexed = GetParam() == Nginx::Protocol::Http2;
+    if (multiplexed)
+        network.dropConnections(nginx.url(GetParam()));
 
     advance(Minute);
-    EXPECT_LE(nginx.connections() - connections, 1);
+    const std::vector<Nginx::Request> requests = nginxLog();
+    EXPECT_LE(Nginx::connectionsIn(requests) - Nginx::connectionsIn(firstMinute), 1)
+        << "connections in the second minute";
+    if (multiplexed) {
+        EXPECT_LE(Nginx::connectionsIn(requests), 2) << "connections in the whole run";
+    }
     // Each device's fix changes every 30 s and is polled every 5 s, so most of its polls are answered 304.
-    const std::vector<Nginx::Request> requests = nginx.requests();
     QSet<QString> protocols, unchanged;
-    for (auto request = requests.begin() + qsizetype(firstMinute); request != requests.end(); ++request) {
+    for (auto request = requests.begin() + qsizetype(firstMinute.size()); request != requests.end();
+         ++request) {
         protocols.insert(request->protocol);
         if (request->status == 304)
             unchanged.insert(request->path);
@@ -43,6 +52,27 @@ TEST_P(NginxTest, LoadsTheRaceAndFollowsFiftyOnTheConnectionsItHas)
     for (const demo::LoggedRequest& request : server.requests())
         served += request.path.startsWith("/tiles/") ? 0 : 1;
     EXPECT_EQ(served, qsizetype(requests.size()));
+}
+
+/// nginx closes each connection after five requests. Over HTTP/2 it says so with a GOAWAY, which may cross
+/// requests already on their way.
+class ClosingNginxTest : public testing::Test, public NginxWorld {
+protected:
+    ClosingNginxTest()
+        : NginxWorld(Nginx::Protocol::Http2, {.athletes = 200, .routePoints = 2000, .fixSeconds = 30}, 5)
+    {}
+};
+
+TEST_F(ClosingNginxTest, NoFixIsLostToAConnectionThatTheServerCloses)
+{
+    const CategoryLog warnings("fernaquil.network");
+    followForAMinute(Followed);
+    advance(3 * Minute);
+
+    EXPECT_THAT(warnings.lines(), testing::IsEmpty());
+    // Each went on a connection of its own, or on one that was asked again.
+    const std::vector<Nginx::Request> requests = nginxLog();
+    EXPECT_GT(Nginx::connectionsIn(requests), qint64(requests.size() / 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, NginxTest,

@@ -14,12 +14,17 @@ struct NginxFirst {
 /// The map tiles still come from the server itself, through Qt's manager.
 class NginxWorld : public NginxFirst, public AppWorld {
 public:
+    /// nginx closes a connection after that many requests.
     explicit NginxWorld(Nginx::Protocol protocol = Nginx::Protocol::Http2,
-                        demo::RaceOptions race = {.athletes = 200, .routePoints = 2000, .fixSeconds = 30});
+                        demo::RaceOptions race = {.athletes = 200, .routePoints = 2000, .fixSeconds = 30},
+                        int requestsPerConnection = 100'000);
 
     /// Opens the triathlon, follows its first entrants on the data tab, and lets the first minute pass, in
     /// which the app makes its connections.
     void followForAMinute(int athletes);
+    /// nginx's log, once it holds a line for each feed request that the server has answered. nginx writes
+    /// the line after the answer has gone, so on a busy machine the last answers may come before it.
+    std::vector<Nginx::Request> nginxLog();
 };
 
 } // namespace fq::test

@@ -33,7 +33,8 @@ int freePort()
 /// One process, with no workers to outlive it. The upstream's connections are kept, so that nginx adds no
 /// connections of its own to what the server sees; a client's are kept for longer than nginx's default
 /// thousand requests, so that each one the client opens shows.
-QByteArray configuration(const QString& folder, const int (&ports)[2], int upstreamPort)
+QByteArray configuration(const QString& folder, const int (&ports)[2], int upstreamPort,
+                         int requestsPerConnection)
 {
     const QByteArray here = folder.toUtf8();
     QByteArray text = R"(daemon off;
@@ -48,7 +49,7 @@ http {
     uwsgi_temp_path @/temp; scgi_temp_path @/temp;
     ssl_certificate @/server.pem;
     ssl_certificate_key @/server.key;
-    keepalive_requests 100000;
+    keepalive_requests REQUESTS;
     upstream race { server 127.0.0.1:UPSTREAM; keepalive 32; }
     proxy_http_version 1.1;
     proxy_set_header Connection "";
@@ -59,6 +60,7 @@ http {
 )";
     return text.replace("@", here)
         .replace("UPSTREAM", QByteArray::number(upstreamPort))
+        .replace("REQUESTS", QByteArray::number(requestsPerConnection))
         .replace("HTTP2", QByteArray::number(ports[0]))
         .replace("HTTP1", QByteArray::number(ports[1]));
 }
@@ -91,13 +93,13 @@ QString Nginx::url(Protocol protocol) const
     return QString("https://127.0.0.1:%1").arg(_ports[protocol == Protocol::Http2 ? 0 : 1]);
 }
 
-void Nginx::start(int upstreamPort)
+void Nginx::start(int upstreamPort, int requestsPerConnection)
 {
     QFile config(file("nginx.conf"));
     if (!QDir(_folder.path()).mkpath("temp"))
         failSetUp("cannot make nginx's temporary folder");
     if (!config.open(QIODevice::WriteOnly)
-        || config.write(configuration(_folder.path(), _ports, upstreamPort)) < 0)
+        || config.write(configuration(_folder.path(), _ports, upstreamPort, requestsPerConnection)) < 0)
         failSetUp("cannot write " + config.fileName());
     config.close();
 
@@ -142,10 +144,10 @@ std::vector<Nginx::Request> Nginx::requests() const
     return requests;
 }
 
-qint64 Nginx::connections() const
+qint64 Nginx::connectionsIn(const std::vector<Request>& requests)
 {
     std::set<qint64> serials;
-    for (const Request& request : requests())
+    for (const Request& request : requests)
         serials.insert(request.connection);
     return qint64(serials.size());
 }

@@ -33,16 +33,19 @@ public:
 
     /// "https://127.0.0.1:PORT", known before it starts.
     QString url(Protocol protocol) const;
-    /// Starts it in front of the server on that port of 127.0.0.1, and waits until it listens. Throws
-    /// `std::runtime_error` with nginx's own complaint when it cannot start.
-    void start(int upstreamPort);
+    /// Starts it in front of the server on that port of 127.0.0.1, and waits until it listens. A client's
+    /// connection is closed after that many requests. Throws `std::runtime_error` with nginx's own complaint
+    /// when it cannot start.
+    void start(int upstreamPort, int requestsPerConnection = 100'000);
     /// The certificate authority that signed its certificate, in PEM.
     QByteArray authority() const;
 
     /// In the order they were answered.
     std::vector<Request> requests() const;
     /// The connections that clients have opened and sent a request on.
-    qint64 connections() const;
+    qint64 connections() const { return connectionsIn(requests()); }
+    /// Those that the requests went on.
+    static qint64 connectionsIn(const std::vector<Request>& requests);
 
 private:
     QString file(const QString& name) const { return _folder.filePath(name); }

@@ -35,6 +35,7 @@ private:
                            AnswerCallback callback) override;
         int openRequests() const override { return _network.openRequests(); }
         void dropConnections(const QString& url) override { _network.dropConnections(url); }
+        void networkChanged() override { _network.networkChanged(); }
         QStringList openPaths();
 
     private:
