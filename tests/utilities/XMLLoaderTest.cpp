@@ -252,6 +252,36 @@ TEST_F(XMLLoaderTest, AnAnswerWithAnotherRootIsAFailedFetchThatKeepsWhatWasKnown
     EXPECT_THAT(heard(), ElementsAre("Loaded"));
 }
 
+// The race and its documents are asked for once: a real failure ends the load. A login page does not, or the
+// race would never come once the network lets the phone through.
+TEST_F(XMLLoaderTest, ARequestThatRetriesPagesIsAskedAgainPastThemOnlyAndBacksOff)
+{
+    const LoadOptions once{.delay = 5, .maxDelay = 30, .kind = {u"a"}, .retryPages = true};
+    http.serve(A, "<?xml version='1.0'?><html xmlns='http://www.w3.org/1999/xhtml'><body/></html>");
+    http.serve(B, "<!DOCTYPE html><html><body>Guest Wi-Fi</body></html>");
+    loader->loadString(A, once);
+    std::vector<qint64> waits;
+    for (int attempt = 0; attempt < 12; ++attempt)
+        waits.push_back(nextWait());
+    EXPECT_THAT(waits,
+                ElementsAre(6000, 7200, 8640, 10368, 12441, 14929, 17914, 21496, 25795, 30000, 30000, 30000));
+    EXPECT_THAT(heard().mid(0, 4), ElementsAre("failed", "Error", "failed", "Error"));
+    http.serve(A, "<a/>");
+    advance(30000);
+    EXPECT_THAT(heard(), ElementsAre("a", "Loaded"));
+    EXPECT_EQ(liveRequests(), 0);
+
+    // A page that does not parse is one too; a missing file, or a page for a request that does not retry
+    // them, ends the request.
+    for (const auto& [url, options] :
+         {std::pair{B, once}, {World::Server + "/missing.xml", once}, {B, {.kind = {u"a"}}}}) {
+        loader->loadString(url, options);
+        advance(6000);
+        EXPECT_EQ(liveRequests(), url == B && options.retryPages ? 1 : 0) << url.toStdString();
+        loader->killAllRequests();
+    }
+}
+
 TEST_F(XMLLoaderTest, RequestsThatShareAKnownVersionSendItOnlyToItsOwnAddress)
 {
     http.validates = true;

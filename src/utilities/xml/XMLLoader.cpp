@@ -129,8 +129,9 @@ bool isNetwork(const QString& url)
 
 /// Says what came in place of the document. A portal that lets the phone through later may still hold the
 /// connections it answered on, so the next request to that server opens a new one.
-void refuse(const XMLLoaderData& request, const QString& what, bool page)
+void refuse(XMLLoaderData& request, const QString& what, bool page)
 {
+    request.standIn = true;
     const QString url = request.url.value_or(request.urlString);
     const QString asked =
         request.kind.name.isEmpty() ? QStringLiteral("the document asked for") : request.kind.name.toString();
@@ -143,7 +144,7 @@ void refuse(const XMLLoaderData& request, const QString& what, bool page)
 }
 
 /// Logs an answer that came whole but does not parse: as a page, when it looks like one.
-void notXml(const XMLLoaderData& request, const QByteArray& text)
+void notXml(XMLLoaderData& request, const QByteArray& text)
 {
     if (looksLikeHtml(text))
         refuse(request, QStringLiteral("an HTML page"), true);
@@ -186,6 +187,7 @@ void XMLLoader::loadString(const QString& url, LoadOptions options)
     request->whenAnswered = std::move(options.whenAnswered);
     request->unchangedSelector = std::move(options.unchangedSelector);
     request->kind = options.kind.root.isEmpty() ? documentKind() : options.kind;
+    request->retryPages = options.retryPages;
     request->delayAfterSuccess =
         options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
     _requests.push_back(request);
@@ -270,6 +272,7 @@ void XMLLoader::attempt(const Request& request)
 {
     request->timer.stop();
     request->url.reset();
+    request->standIn = false;
     if (const auto manager = versionsManager.lock()) {
         auto onDownload = whileAlive(request, [this](const auto&... values) { downloaded(values...); });
         request->url = manager->urlForStringAddRandom(request->urlString, addRandom, onDownload,
@@ -360,7 +363,9 @@ void XMLLoader::complete(const Request& request, XmlPtr xml, const std::optional
 
     updateDelay(*request, succeeded);
     const auto whenAnswered = request->whenAnswered;
-    if (request->retry == RetryForever || (request->retry == RetryUntilSuccess && !succeeded)) {
+    const bool again = request->retry == RetryForever || (request->retry == RetryUntilSuccess && !succeeded)
+                       || (request->retryPages && request->standIn && !succeeded);
+    if (again) {
         request->url.reset();
         request->timer.startOnce(request->delay,
                                  whileAlive(request, [this](const Request& held) { attempt(held); }));
