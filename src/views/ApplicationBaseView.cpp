@@ -26,6 +26,12 @@ ItemPtr<ViewNavigator> navigatorFor(QObject& owner)
     return makeItem<ViewNavigator>(owner, classOf<FirstScreen>());
 }
 
+void hideAlert(QPointer<AlertView>& alert)
+{
+    if (AlertView* shown = std::exchange(alert, nullptr))
+        shown->hide();
+}
+
 } // namespace
 
 ApplicationBaseView::ApplicationBaseView()
@@ -150,6 +156,7 @@ void ApplicationBaseView::toursView_selectedItemChangedHandler()
 void ApplicationBaseView::tourLoaded()
 {
     hideLoadingAlert();
+    hideAlert(_tourErrorView);
     setupNavigator();
     showNavigators();
     // A race from a configuration document was not picked, and needs the way back all the same.
@@ -283,8 +290,7 @@ void ApplicationBaseView::showLoadingAlert()
 
 void ApplicationBaseView::hideLoadingAlert()
 {
-    if (AlertView* alert = std::exchange(_tourLoadingView, nullptr))
-        alert->hide();
+    hideAlert(_tourLoadingView);
 }
 
 void ApplicationBaseView::tourError()
@@ -292,7 +298,8 @@ void ApplicationBaseView::tourError()
     hideLoadingAlert();
     // A race that stayed selected could not be tapped again.
     toursView().clearSelection();
-    showAlert("Race data not available. Check your network connection?");
+    hideAlert(_tourErrorView);
+    _tourErrorView = showAlert("Race data not available. Check your network connection?");
 }
 
 void ApplicationBaseView::aboutViewClosed()

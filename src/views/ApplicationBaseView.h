@@ -108,6 +108,8 @@ private:
     ItemPtr<SplashView> _splashView;
     bool _splashAlreadyHidden = false;
     QPointer<AlertView> _tourLoadingView;
+    /// A race that failed may still come, once a network's login page lets it through.
+    QPointer<AlertView> _tourErrorView;
     ItemPtr<TitleCloseWebView> _currentAboutView;
     Notices _notices{*this};
     Adverts _adverts{*this};

@@ -5,6 +5,7 @@
 #include "support/served/ServedWorld.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -386,9 +387,12 @@ TEST_F(LiveRaceTest, EveryDocumentOfTheServerIsTheOneThatItsFeedAsksFor)
 
 TEST_F(LiveRaceTest, ALoginPortalIsNoRaceDocumentAndTheRaceComesOnceItLifts)
 {
-    const QString athletesPath = "/races/3/xml/live/athletes.xml";
     // Well into the stage, so that the athletes are on their way.
     clock.setNow(clock.now() + Hour);
+    driver.load();
+    settle();
+    int raceErrors = 0;
+    const Subscription toldOfRace = driver.addEventListener(Sovrell::TourError, [&] { ++raceErrors; });
     for (const Portal portal : {Portal::Xhtml, Portal::Html, Portal::Redirect}) {
         SCOPED_TRACE(static_cast<int>(portal));
         const CategoryLog log("fernaquil.network");
@@ -400,7 +404,7 @@ TEST_F(LiveRaceTest, ALoginPortalIsNoRaceDocumentAndTheRaceComesOnceItLifts)
         driver.loadConfig(server.url() + "/config-stagerace.xml");
         advance(Minute);
         EXPECT_EQ(driver.tour(), nullptr);
-        EXPECT_GE(said("/config-stagerace.xml", "the configuration"), 5);
+        EXPECT_EQ(said("/config-stagerace.xml", "the configuration"), 1) << "once a minute";
         server.restoreAll();
         // The configuration's next try, which comes within its longest wait, and the race at once after it.
         advance(30 * Second);
@@ -409,6 +413,8 @@ TEST_F(LiveRaceTest, ALoginPortalIsNoRaceDocumentAndTheRaceComesOnceItLifts)
         EXPECT_EQ(race->stages->size(), 4);
 
         const AthletePtr athlete = follow(0, RaceSite::StageRace);
+        follow(1, RaceSite::StageRace);
+        follow(2, RaceSite::StageRace);
         // What its tracker said at its latest fix, made within the last tick.
         const auto expectCurrent = [&] {
             const double fixed = athlete->gpsState()->timeUTC();
@@ -427,21 +433,48 @@ TEST_F(LiveRaceTest, ALoginPortalIsNoRaceDocumentAndTheRaceComesOnceItLifts)
         };
         const auto seen = figures();
 
+        // A stage's route that nothing has asked for yet: a stage of its own for each kind of portal, as the
+        // route of one asked for before comes from its stored copy.
+        const StagePtr other = race->stages->at(static_cast<int>(portal) + 1);
+        ASSERT_NE(other.get(), race->todaysStage().get());
+        EXPECT_EQ(other->course.route(), nullptr);
+
         raise(portal);
-        advance(2 * Minute);
+        const qsizetype before = log.lines().size();
+        // Three trackers, the athletes document and the parameters, asked some fifty times a minute.
+        advance(Minute);
+        EXPECT_LE(log.lines().size() - before, 2);
+        EXPECT_GE(log.count(" is an HTML page, not "), before + 1);
+        advance(Minute);
+        EXPECT_LE(log.lines().size() - before, 3) << log.lines().mid(before).join("\n").toStdString();
+        EXPECT_EQ(
+            log.lines().filter(QRegularExpression(R"(login page\? \(and [3-9]\d more since\)$)")).size(), 1);
         EXPECT_EQ(figures(), seen);
         EXPECT_EQ(filesIn(folders.storage() + "/xml"), copies);
         EXPECT_TRUE(race->athletesFailing());
-        // A page to one fetch takes every connection to the server out of use, so a fetch beside it may end
-        // without its own page.
-        EXPECT_GE(said(athletesPath, "the athletes document"), 1);
-        EXPECT_GE(said("/races/3/xml/live/" + athlete->imei + ".xml", "a tracker's document"), 20);
+        EXPECT_EQ(other->course.route(), nullptr);
 
         server.restoreAll();
         advance(Tick);
         expectCurrent();
         advance(Minute);
         EXPECT_FALSE(race->athletesFailing());
+        EXPECT_NE(other->course.route(), nullptr) << "its stage document, asked for again";
+
+        // A race picked from the list behind the portal: told once, then loaded once the portal lifts.
+        raise(portal);
+        raceErrors = 0;
+        driver.loadWithTourID(RaceSite::Triathlon);
+        const QStringList stored = filesIn(folders.storage());
+        advance(Minute);
+        EXPECT_EQ(driver.tour(), nullptr);
+        EXPECT_EQ(raceErrors, 1);
+        EXPECT_EQ(filesIn(folders.storage()), stored);
+        server.restoreAll();
+        advance(30 * Second);
+        ASSERT_NE(driver.tour(), nullptr);
+        EXPECT_EQ(driver.tour()->athletes->size(), 60);
+        EXPECT_EQ(raceErrors, 1);
         driver.unload();
     }
 }

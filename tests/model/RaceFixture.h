@@ -15,6 +15,10 @@ inline constexpr qint64 Minute = 60 * Second;
 inline constexpr qint64 Hour = 60 * Minute;
 inline constexpr qint64 Day = 24 * Hour;
 
+/// What a network's login portal answers in place of every document.
+inline const QByteArray LoginPage =
+    "<html xmlns='http://www.w3.org/1999/xhtml'><body>Guest Wi-Fi</body></html>";
+
 /// Test courses run north along this meridian, from this latitude.
 inline constexpr double Meridian = 10;
 inline constexpr double StartLatitude = 45;

@@ -6,7 +6,6 @@ namespace fq::test {
 namespace {
 
 const QString Parameters = "params/params.xml";
-const QByteArray LoginPage = "<html xmlns='http://www.w3.org/1999/xhtml'><body>Guest Wi-Fi</body></html>";
 
 class SovrellTest : public RaceFixture {
 protected:
@@ -127,6 +126,40 @@ TEST_F(SovrellTest, AConfigurationIsAskedForUntilItComesAndItsFailureIsToldOnce)
     const int asked = fetches("config.xml");
     advance(Hour);
     EXPECT_EQ(fetches("config.xml"), asked);
+}
+
+// A real failure ends the load; a network's login page in place of the race or its teams does not, or the
+// race would never come once the network lets the phone through.
+TEST_F(SovrellTest, ARaceBehindALoginPageIsAskedForUntilItComesAndItsFailureIsToldOnce)
+{
+    const QString withTeams = tag("TEAMS_URL", "teams.xml");
+    for (const QString file : {"tour.xml", "teams.xml"}) {
+        SCOPED_TRACE(file.toStdString());
+        serveRace(stageXml(1));
+        serve("teams.xml", "<teams/>");
+        http.serve(url(file), LoginPage);
+        load(withTeams);
+        advance(Minute);
+        EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigLoaded", "Sovrell_TourError"));
+        EXPECT_EQ(race(), nullptr);
+        EXPECT_THAT(fetchTimes(file, 60), ElementsAre(18, 39)) << "backing off from 5 s to 30 s";
+
+        file == "tour.xml" ? serveRace(stageXml(1)) : serve("teams.xml", "<teams/>");
+        advance(30 * Second);
+        EXPECT_THAT(events.take(), ElementsAre("Sovrell_TourLoaded"));
+        const int asked = fetches(file);
+        advance(Hour);
+        EXPECT_EQ(fetches(file), asked);
+        driver().unload();
+        events.take();
+    }
+
+    http.remove(url("tour.xml"));
+    const int asked = fetches("tour.xml");
+    load();
+    advance(Hour);
+    EXPECT_THAT(events.take(), ElementsAre("Sovrell_ConfigLoaded", "Sovrell_TourError"));
+    EXPECT_EQ(fetches("tour.xml"), asked + 1) << "a missing race is asked for once";
 }
 
 TEST_F(SovrellTest, ARaceWithoutAnAddressFailsAndAsksForNothing)

@@ -239,6 +239,9 @@ TEST_F(XMLLoaderTest, AnAnswerWithAnotherRootIsAFailedFetchThatKeepsWhatWasKnown
         EXPECT_THAT(heard(), ElementsAre("Loaded"));
         EXPECT_EQ(http.unchangedAnswers, unchanged + 1);
         EXPECT_EQ(http.dropped.size(), 1) << "only after the page";
+        // Past the minute in which the server has had its line.
+        advance(60000);
+        heard();
     }
 
     // Nor are the validators blamed when the request without them brings a page.
@@ -250,6 +253,62 @@ TEST_F(XMLLoaderTest, AnAnswerWithAnotherRootIsAFailedFetchThatKeepsWhatWasKnown
     http.serve(A, riders);
     advance(10000);
     EXPECT_THAT(heard(), ElementsAre("Loaded"));
+}
+
+// A portal answers every try of every feed: one line for each would bury the rest of the log.
+TEST_F(XMLLoaderTest, APageInPlaceOfADocumentIsToldOnceAMinuteForEachServer)
+{
+    const CategoryLog log("fernaquil.network");
+    const QString elsewhere = "http://elsewhere.example/c.xml";
+    const QByteArray page = "<html><body>Guest Wi-Fi</body></html>";
+    for (const QString& url : {A, B, elsewhere}) {
+        http.serve(url, page);
+        loader->loadString(url, {.retry = XMLLoader::RetryForever, .delay = 10, .kind = {u"a"}});
+    }
+    advance(59000);
+    const auto toldOf = [&](const QString& url) { return log.count(loggable(url) + " is an HTML page"); };
+    EXPECT_EQ(toldOf(A) + toldOf(B), 1);
+    EXPECT_EQ(toldOf(elsewhere), 1);
+    EXPECT_EQ(log.lines().size(), 2);
+    EXPECT_EQ(http.dropped.size(), 18U) << "every page still costs its connection";
+
+    advance(1000);
+    EXPECT_EQ(log.lines().size(), 4);
+    EXPECT_EQ(log.count(loggable(elsewhere)
+                        + " is an HTML page, not the document asked for: a network's login "
+                          "page? (and 5 more since)"),
+              1);
+    EXPECT_EQ(log.count("login page? (and 11 more since)"), 1) << "A and B, on one server";
+}
+
+// The race and its documents are asked for once: a real failure ends the load. A login page does not, or the
+// race would never come once the network lets the phone through.
+TEST_F(XMLLoaderTest, ARequestThatRetriesPagesIsAskedAgainPastThemOnlyAndBacksOff)
+{
+    const LoadOptions once{.delay = 5, .maxDelay = 30, .kind = {u"a"}, .retryPages = true};
+    http.serve(A, "<?xml version='1.0'?><html xmlns='http://www.w3.org/1999/xhtml'><body/></html>");
+    http.serve(B, "<!DOCTYPE html><html><body>Guest Wi-Fi</body></html>");
+    loader->loadString(A, once);
+    std::vector<qint64> waits;
+    for (int attempt = 0; attempt < 12; ++attempt)
+        waits.push_back(nextWait());
+    EXPECT_THAT(waits,
+                ElementsAre(6000, 7200, 8640, 10368, 12441, 14929, 17914, 21496, 25795, 30000, 30000, 30000));
+    EXPECT_THAT(heard().mid(0, 4), ElementsAre("failed", "Error", "failed", "Error"));
+    http.serve(A, "<a/>");
+    advance(30000);
+    EXPECT_THAT(heard(), ElementsAre("a", "Loaded"));
+    EXPECT_EQ(liveRequests(), 0);
+
+    // A page that does not parse is one too; a missing file, or a page for a request that does not retry
+    // them, ends the request.
+    for (const auto& [url, options] :
+         {std::pair{B, once}, {World::Server + "/missing.xml", once}, {B, {.kind = {u"a"}}}}) {
+        loader->loadString(url, options);
+        advance(6000);
+        EXPECT_EQ(liveRequests(), url == B && options.retryPages ? 1 : 0) << url.toStdString();
+        loader->killAllRequests();
+    }
 }
 
 TEST_F(XMLLoaderTest, RequestsThatShareAKnownVersionSendItOnlyToItsOwnAddress)

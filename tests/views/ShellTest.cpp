@@ -110,6 +110,37 @@ TEST_F(ShellTest, ARaceThatFailedCanBeTappedAgain)
     EXPECT_TRUE(showsTabs());
 }
 
+// The race is asked for again and again behind a network's login page, and comes once the page lets it
+// through.
+TEST_F(ShellTest, ARaceBehindALoginPortalIsToldOfOnceAndShowsWhenItComes)
+{
+    const auto raise = [&] {
+        server.answer("/races/1/*", "<!DOCTYPE html><html><body>Guest Wi-Fi</body></html>", "text/html");
+    };
+    raise();
+    openRace(Triathlon);
+    advance(10000);
+    EXPECT_EQ(texts().count(Failure), 1);
+    EXPECT_FALSE(shows(Loading));
+    tap("Okay");
+    advance(60000);
+    EXPECT_FALSE(shows(Failure)) << "not again at each try";
+    server.restoreAll();
+    advance(30000);
+    EXPECT_TRUE(showsTabs());
+
+    // Left open, the alert goes when the race comes.
+    tap("races");
+    raise();
+    tap(Triathlon);
+    advance(60000);
+    EXPECT_TRUE(shows(Failure));
+    server.restoreAll();
+    advance(30000);
+    EXPECT_TRUE(showsTabs());
+    EXPECT_FALSE(shows(Failure));
+}
+
 TEST_F(ShellTest, SwitchingRacesResetsTheTabsAndLeavesOneMonitor)
 {
     openRace(Triathlon);

@@ -3,20 +3,38 @@
 #include "model/feeds/RaceDocuments.h"
 
 namespace fq {
+namespace {
+
+/// Seconds. A real failure ends the load, but a page in place of a document (a network's login page) is asked
+/// again, backing off to the ceiling, so that the race comes by itself once the network lets the phone
+/// through.
+constexpr double PageRetryDelay = 5;
+constexpr double PageMaxRetryDelay = 30;
+
+LoadOptions raceDocument(LoadOptions options)
+{
+    options.delay = PageRetryDelay;
+    options.maxDelay = PageMaxRetryDelay;
+    options.maxBytes = AnswerSize::Race;
+    options.retryPages = true;
+    return options;
+}
+
+} // namespace
 
 void TourLoader::loadWithTourID(double id)
 {
     // Without an address the request fails in a later turn, as a race that cannot be fetched does: a race
     // cannot be switched off as a feed can.
     _hasStageDocuments = !stageTemplate.isEmpty();
-    loadString(stringFromTemplateAndTourID(tourTemplate, id), {.maxBytes = AnswerSize::Race});
+    loadString(stringFromTemplateAndTourID(tourTemplate, id), raceDocument({}));
 }
 
 void TourLoader::reset()
 {
     LoaderBase::reset();
     tourTemplate = stageTemplate = teamsTemplate = QString();
-    _announced = false;
+    _announced = _failed = false;
     _routeRequests.clear();
 }
 
@@ -33,14 +51,16 @@ void TourLoader::loadFromXMLWithData(const XmlElement& xml, const Token& /*data*
         return;
     }
     loadString(stringFromTemplateAndTour(teamsTemplate, tour()),
-               {.successSelector = [this](const XmlElement& teams, const Token&) { teamsLoaded(teams); },
-                .maxBytes = AnswerSize::Race,
-                .kind = {u"teams", u"the teams document"}});
+               raceDocument(
+                   {.successSelector = [this](const XmlElement& teams, const Token&) { teamsLoaded(teams); },
+                    .kind = {u"teams", u"the teams document"}}));
 }
 
+// Told once: a page in place of a document is asked for again, and the race may still come.
 void TourLoader::loadErrorXMLWithData(const Token& /*data*/)
 {
-    dispatchEvent(Error);
+    if (!std::exchange(_failed, true))
+        dispatchEvent(Error);
 }
 
 void TourLoader::teamsLoaded(const XmlElement& xml)
@@ -65,12 +85,14 @@ void TourLoader::loadRoute(const StagePtr& stage)
         if (const auto course = xml.child(u"course"))
             RaceDocuments::readRoutes(*course, data.as<Stagey>()->course);
     };
+    // One still asking past a page gives way: the route was let go and is asked for anew.
+    killRequestForData(stage);
     // The race is still usable without this route, so a failure is not the race's.
-    loadString(stringFromTemplateAndStage(stageTemplate, stage), {.data = stage,
-                                                                  .successSelector = read,
-                                                                  .errorSelector = [](const Token&) {},
-                                                                  .maxBytes = AnswerSize::Race,
-                                                                  .kind = {u"stage", u"a stage's document"}});
+    loadString(stringFromTemplateAndStage(stageTemplate, stage),
+               raceDocument({.data = stage,
+                             .successSelector = read,
+                             .errorSelector = [](const Token&) {},
+                             .kind = {u"stage", u"a stage's document"}}));
 }
 
 } // namespace fq

@@ -5,7 +5,8 @@
 namespace fq {
 
 /// Fetches a race's definition and, when there is one, its teams document. Afterwards it fetches a stage's
-/// own document whenever the stage's course is asked for a route that it does not hold.
+/// own document whenever the stage's course is asked for a route that it does not hold. Each is asked for
+/// once, but again and again past a network's login page, until the document itself comes.
 class TourLoader : public LoaderBase {
 public:
     /// `tour` is complete. Sent at most once per load.
@@ -31,6 +32,7 @@ private:
 
     bool _hasStageDocuments = false;
     bool _announced = false;
+    bool _failed = false; ///< Told, for this load.
     Subscriptions _routeRequests;
 };
 

@@ -9,9 +9,11 @@
 #include "utilities/xml/VersionsManager.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 #include <cctype>
 #include <cmath>
+#include <map>
 
 namespace fq {
 namespace {
@@ -127,23 +129,67 @@ bool isNetwork(const QString& url)
            || url.startsWith(u"https://", Qt::CaseInsensitive);
 }
 
+/// Tells of pages in place of documents at most once a minute for each server. Behind a portal every try of
+/// every feed gets one, about a line for each tracker every five seconds, which would bury the rest of the
+/// log.
+class PageLog : public Singleton<PageLog> {
+public:
+    /// What to add to the line when one is due now; none while the server has had its line this minute.
+    std::optional<QString> due(const QString& url)
+    {
+        constexpr qint64 Interval = 60'000;
+        // Servers come from the settings, but a bound costs nothing.
+        constexpr std::size_t MaxServers = 64;
+        const qint64 now = Clock::instance().uptime();
+        if (_servers.size() >= MaxServers)
+            std::erase_if(_servers, [&](const auto& entry) { return now - entry.second.toldAt >= Interval; });
+        const QString server =
+            QUrl(url)
+                .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                .toString();
+        if (_servers.size() >= MaxServers && !_servers.contains(server))
+            return QString();
+        const auto [found, first] = _servers.try_emplace(server, Server{.toldAt = now});
+        if (first)
+            return QString();
+        Server& known = found->second;
+        if (now - known.toldAt < Interval) {
+            ++known.untold;
+            return std::nullopt;
+        }
+        const int untold = std::exchange(known.untold, 0);
+        known.toldAt = now;
+        return untold > 0 ? QStringLiteral(" (and %1 more since)").arg(untold) : QString();
+    }
+
+private:
+    struct Server {
+        qint64 toldAt = 0;
+        int untold = 0;
+    };
+    std::map<QString, Server> _servers;
+};
+
 /// Says what came in place of the document. A portal that lets the phone through later may still hold the
 /// connections it answered on, so the next request to that server opens a new one.
-void refuse(const XMLLoaderData& request, const QString& what, bool page)
+void refuse(XMLLoaderData& request, const QString& what, bool page)
 {
+    request.standIn = true;
     const QString url = request.url.value_or(request.urlString);
-    const QString asked =
-        request.kind.name.isEmpty() ? QStringLiteral("the document asked for") : request.kind.name.toString();
-    qCWarning(logNetwork).noquote() << QStringLiteral("%1 is %2, not %3%4")
-                                           .arg(loggable(url), what, asked,
-                                                page ? QStringLiteral(": a network's login page?")
-                                                     : QString());
+    if (const auto more = PageLog::instance().due(url)) {
+        const QString asked = request.kind.name.isEmpty() ? QStringLiteral("the document asked for")
+                                                          : request.kind.name.toString();
+        qCWarning(logNetwork).noquote()
+            << QStringLiteral("%1 is %2, not %3%4%5")
+                   .arg(loggable(url), what, asked,
+                        page ? QStringLiteral(": a network's login page?") : QString(), *more);
+    }
     if (isNetwork(url))
         HttpClient::instance().dropConnections(url);
 }
 
 /// Logs an answer that came whole but does not parse: as a page, when it looks like one.
-void notXml(const XMLLoaderData& request, const QByteArray& text)
+void notXml(XMLLoaderData& request, const QByteArray& text)
 {
     if (looksLikeHtml(text))
         refuse(request, QStringLiteral("an HTML page"), true);
@@ -186,6 +232,7 @@ void XMLLoader::loadString(const QString& url, LoadOptions options)
     request->whenAnswered = std::move(options.whenAnswered);
     request->unchangedSelector = std::move(options.unchangedSelector);
     request->kind = options.kind.root.isEmpty() ? documentKind() : options.kind;
+    request->retryPages = options.retryPages;
     request->delayAfterSuccess =
         options.delayAfterSuccess >= 0 ? options.delayAfterSuccess * 1000 : request->delay;
     _requests.push_back(request);
@@ -270,6 +317,7 @@ void XMLLoader::attempt(const Request& request)
 {
     request->timer.stop();
     request->url.reset();
+    request->standIn = false;
     if (const auto manager = versionsManager.lock()) {
         auto onDownload = whileAlive(request, [this](const auto&... values) { downloaded(values...); });
         request->url = manager->urlForStringAddRandom(request->urlString, addRandom, onDownload,
@@ -327,7 +375,8 @@ void XMLLoader::ask(const Request& request, const Question& question)
 
 void XMLLoader::downloaded(const Request& request, const std::optional<QString>& url, const QByteArray& text)
 {
-    request->url = url;
+    // Text came from the server: a line about a page in its place names that, and its connections go.
+    request->url = text.isEmpty() ? url : std::nullopt;
     if (text.isEmpty() && url)
         return fetch(request, 0);
     XmlPtr xml = XmlDocument::parse(text);
@@ -360,7 +409,9 @@ void XMLLoader::complete(const Request& request, XmlPtr xml, const std::optional
 
     updateDelay(*request, succeeded);
     const auto whenAnswered = request->whenAnswered;
-    if (request->retry == RetryForever || (request->retry == RetryUntilSuccess && !succeeded)) {
+    const bool again = request->retry == RetryForever || (request->retry == RetryUntilSuccess && !succeeded)
+                       || (request->retryPages && request->standIn && !succeeded);
+    if (again) {
         request->url.reset();
         request->timer.startOnce(request->delay,
                                  whileAlive(request, [this](const Request& held) { attempt(held); }));

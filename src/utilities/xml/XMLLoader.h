@@ -38,6 +38,10 @@ struct LoadOptions {
     double wait = 0; ///< Before the first attempt, which is otherwise made at once.
     /// The document asked for, when it is not the loader's own kind.
     DocumentKind kind{};
+    /// Whatever the policy, a page in place of the document (a network's login page) has the request asked
+    /// again after its delay, which grows to `maxDelay`: for a document that a load cannot do without, which
+    /// then comes by itself once the network lets the phone through.
+    bool retryPages = false;
 };
 
 /// The engine behind every feed: it fetches XML documents, retries them and polls them.

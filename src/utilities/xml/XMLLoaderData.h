@@ -93,6 +93,8 @@ public:
     std::function<void()> whenAnswered;
     ErrorSelector unchangedSelector;
     DocumentKind kind;
+    bool retryPages = false;
+    bool standIn = false; ///< The current attempt's answer was something else in place of the document.
 };
 
 } // namespace fq

@@ -152,5 +152,26 @@ TEST_F(TourLoaderTest, FetchesAMissingRouteOnceForEachUse)
     EXPECT_NE(stage(1)->course.route(), nullptr);
 }
 
+// The race is usable without it, but a route that a login page stood in for is missing for the day unless it
+// is asked for again.
+TEST_F(TourLoaderTest, AStageDocumentBehindALoginPageIsAskedForUntilItComes)
+{
+    http.serve(url("7-2-12.xml"), LoginPage);
+    loadRace(stageXml(1) + stageXml(2), tag("STAGE_URL", "$TOUR_ID$-$STAGE_NUMBER$-$STAGE_ID$.xml"));
+    Course& course = stage(1)->course;
+    course.route();
+    advance(Minute);
+    EXPECT_EQ(course.route(), nullptr);
+    // Let go and asked for again, it is one request, which starts its back-off afresh.
+    course.unloadData();
+    course.route();
+    EXPECT_THAT(fetchTimes("7-2-12.xml", 40), ElementsAre(6, 14, 22, 33));
+
+    serve("7-2-12.xml", tag("stage", tag("course", routeXml("run", 0, 2))));
+    advance(30 * Second);
+    ASSERT_NE(course.route(), nullptr);
+    EXPECT_NEAR(course.length, 2, Slack);
+}
+
 } // namespace
 } // namespace fq::test
