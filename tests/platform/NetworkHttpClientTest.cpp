@@ -992,8 +992,16 @@ TEST_F(NetworkHttpClientTest, ALookupThatOutlastsItsFetchHoldsUpNothingAndServes
     // A minute on, the name is asked afresh while the addresses it had serve the fetch at once.
     clock.advance(61'000);
     EXPECT_EQ(get(at("race"), {.timeout = Deadline}), "<a/>");
-    EXPECT_EQ(SlowLookups::begun(), 3);
     EXPECT_EQ(SlowLookups::ended(), 2);
+    // Its thread may take a moment to begin on a busy machine.
+    EXPECT_TRUE(waitUntil([] { return SlowLookups::begun() == 3; }));
+
+    // A redirect to another name has it looked up the same way.
+    server.redirect("/away", at("elsewhere"));
+    Fetch redirected =
+        network.get(server.url() + "/away", {}, [&](const Answer& answer) { answers.push_back(answer); });
+    ASSERT_TRUE(waitUntil([] { return SlowLookups::begun() == 4; }));
+    EXPECT_LE(stallOf([&] { redirected = nullptr; }), Stall);
 }
 
 /// nginx closes each connection after its first request, over HTTP/2 with a GOAWAY that may cross the next
