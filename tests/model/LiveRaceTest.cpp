@@ -3,6 +3,7 @@
 #include "support/Disk.h"
 #include "support/ProxyEnvironment.h"
 #include "support/served/ServedWorld.h"
+#include "support/served/SlowLookups.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -172,7 +173,9 @@ class LiveRaceTest : public Fixture<CrowdedWorld> {
 protected:
     AthletePtr follow(int entrant, int race = RaceSite::Triathlon)
     {
-        auto athlete = driver.tour()->getAthleteByBib(server.site().entrants(race).at(entrant).imei);
+        // Found anew, as a restart makes another.
+        auto athlete =
+            Sovrell::instance().tour()->getAthleteByBib(server.site().entrants(race).at(entrant).imei);
         athlete->setFavorite(true);
         return athlete;
     }
@@ -519,6 +522,21 @@ TEST_F(LiveRaceTest, AProxyThatAsksForCredentialsCostsNoMoreRequestsThanOneThatI
     EXPECT_LE(asked, given);
     EXPECT_GE(warnings.count(QString("the proxy 127.0.0.1:%1 asks for credentials").arg(proxy.serverPort())),
               asked);
+}
+
+/// A resolver that takes seconds over each name: the race loads all the same, and its fixes come.
+TEST_F(LiveRaceTest, LoadsAndFollowsWhereTheServersNameIsSlowToLookUp)
+{
+    const ProxyEnvironment environment;
+    const SlowLookups slow(2000);
+    restart();
+    settings.server = settings.geoServer =
+        "http://" + SlowLookups::name("races") + ":" + QString::number(server.port());
+    ASSERT_TRUE(loadsTheTriathlon());
+    const AthletePtr athlete = follow(0);
+    advance(Tick);
+    expectUpToDate(*athlete);
+    EXPECT_GE(SlowLookups::begun(), 1);
 }
 
 /// Whichever address of `localhost` the client tries first, one that never answers costs it a moment.
