@@ -7,11 +7,6 @@ namespace {
 
 /// Seconds; with the parameters first, the race waits for their answer.
 constexpr double ParametersFirstTimeout = 3;
-/// Seconds. Without its configuration the app has no race at all, so it asks until the document comes: a
-/// network may put its login page in the way for as long as the user takes to get through it.
-constexpr double ConfigRetryDelay = 5;
-constexpr double ConfigMaxRetryDelay = 30;
-
 constexpr DocumentKind ParametersDocument{u"keyvalues", u"the parameters"};
 
 } // namespace
@@ -67,7 +62,10 @@ void Sovrell::loadConfig(const QString& url)
     _configFailed = false;
     config.loadString(
         url,
-        {.retry = XMLLoader::RetryUntilSuccess, .delay = ConfigRetryDelay, .maxDelay = ConfigMaxRetryDelay});
+        // Without its configuration the app has no race at all, so it asks until the document comes.
+        {.retry = XMLLoader::RetryUntilSuccess,
+         .delay = WithoutItNoRaceDelay,
+         .maxDelay = WithoutItNoRaceMaxDelay});
 }
 
 void Sovrell::unload()

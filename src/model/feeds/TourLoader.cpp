@@ -5,16 +5,12 @@
 namespace fq {
 namespace {
 
-/// Seconds. A real failure ends the load, but a page in place of a document (a network's login page) is asked
-/// again, backing off to the ceiling, so that the race comes by itself once the network lets the phone
-/// through.
-constexpr double PageRetryDelay = 5;
-constexpr double PageMaxRetryDelay = 30;
-
+/// A real failure ends the load, but a page in place of a document (a network's login page) is asked again,
+/// backing off to the ceiling, so that the race comes by itself once the network lets the phone through.
 LoadOptions raceDocument(LoadOptions options)
 {
-    options.delay = PageRetryDelay;
-    options.maxDelay = PageMaxRetryDelay;
+    options.delay = WithoutItNoRaceDelay;
+    options.maxDelay = WithoutItNoRaceMaxDelay;
     options.maxBytes = AnswerSize::Race;
     options.retryPages = true;
     return options;

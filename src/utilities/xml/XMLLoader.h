@@ -44,6 +44,11 @@ struct LoadOptions {
     bool retryPages = false;
 };
 
+/// Seconds between the tries of a document without which the app has no race: first, and at most. The user
+/// may take minutes to get through a network's login page.
+inline constexpr double WithoutItNoRaceDelay = 5;
+inline constexpr double WithoutItNoRaceMaxDelay = 30;
+
 /// The engine behind every feed: it fetches XML documents, retries them and polls them.
 ///
 /// A request sends back the validators of its last good answer, and an answer that the document has not
